@@ -1,0 +1,87 @@
+#include "CommonRoutines.h"
+
+#include "ResidentNumber.h"
+#include "Setup.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "framework/seams/Clock.h"
+
+namespace qam {
+
+namespace {
+const QString cannotCompute = QStringLiteral("계산불능");
+
+QStringList &holidays()
+{
+    static QStringList list;
+    return list;
+}
+} // namespace
+
+QString ComputeAge(const QDate &reference, const QString &number)
+{
+    const QString digits = number.trimmed();
+    QString birthText;
+    if (digits.size() == 13) {
+        int century = residentCentury(digits);
+        if (century == 0) {
+            // No sex digit to go by: the old rule, which can only tell the 2000s from the 1900s by today's date.
+            century = (digits.left(2).toInt() < 10 && Clock::today().year() / 100 > 19) ? 20 : 19;
+        }
+        birthText = QString::number(century) + digits.left(6);
+    } else if (digits.size() == 15) {
+        birthText = digits.left(8);
+    } else {
+        return cannotCompute;
+    }
+    bool digitsOnly = true;
+    for (const QChar c : birthText)
+        digitsOnly = digitsOnly && c.isDigit();
+    const QDate birth = digitsOnly ? QDate::fromString(birthText, QStringLiteral("yyyyMMdd")) : QDate();
+    if (!birth.isValid() || !reference.isValid())
+        return cannotCompute;
+
+    int years = reference.year() - birth.year();
+    int months = reference.month() - birth.month();
+    if (reference.day() - birth.day() < 0)
+        --months;
+    if (months < 0) {
+        months += 12;
+        --years;
+    }
+    return QStringLiteral("%1.%2").arg(years).arg(months);
+}
+
+QString ComputeAge(const QString &referenceText, const QString &number)
+{
+    const QString text = referenceText.trimmed();
+    QDate reference = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!reference.isValid())
+        reference = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    return reference.isValid() ? ComputeAge(reference, number) : cannotCompute;
+}
+
+const QStringList &HolidayList()
+{
+    return holidays();
+}
+
+void LoadHolidays()
+{
+    holidays().clear();
+    Database db;
+    if (!db.open(HolidayDb(), Database::Mode::ReadOnly))
+        return;
+    const int year = Clock::today().year();
+    Query query(db);
+    if (!query.exec(QStringLiteral("select * from holiday where [key] >= ? and [key] <= ? order by [key] asc"),
+                    {QStringLiteral("%10101").arg(year - 1), QStringLiteral("%11231").arg(year + 1)}))
+        return;
+    while (query.next()) {
+        const QVariant key = query.value(QStringLiteral("key"));
+        if (!key.isNull())
+            holidays().append(key.toString().trimmed());
+    }
+}
+
+} // namespace qam

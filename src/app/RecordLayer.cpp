@@ -1,0 +1,246 @@
+#include "RecordLayer.h"
+
+#include "KoreanText.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/Database.h"
+#include "data/engine/TableRecordSet.h"
+#include "framework/seams/Messages.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace qam {
+
+namespace {
+EngineError lastError;
+
+QVector<RecordBuffer> &buffers()
+{
+    static QVector<RecordBuffer> all = [] {
+        QVector<RecordBuffer> list;
+        for (const TableLayout &layout : TableCatalogue::instance().layouts())
+            list.append(RecordBuffer(layout));
+        return list;
+    }();
+    return all;
+}
+
+bool isText(FieldType type)
+{
+    return type == FieldType::Str;
+}
+
+bool hasIndex(const TableLayout &layout, const QString &name)
+{
+    return std::any_of(layout.indexes.begin(), layout.indexes.end(),
+                       [&](const IndexSpec &index) { return index.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// Seeks the key on the chosen index, then on index "Code" where the table has one.
+bool seekKey(TableRecordSet &rows, const TableLayout &layout, const QString &key, int indexNumber)
+{
+    static const QString code = QStringLiteral("Code");
+    if (rows.setIndex(layout.indexName(indexNumber)) && rows.seek(key))
+        return true;
+    return hasIndex(layout, code) && rows.setIndex(code) && rows.seek(key);
+}
+
+// The first error of a store names the field the user must shorten; later ones do not replace it.
+void raise(Database &db, int number, const QString &description)
+{
+    if (!db.error().isSet())
+        db.setError(number, description);
+}
+} // namespace
+
+RecordBuffer::RecordBuffer(const TableLayout &layout) : m_layout(&layout), m_values(layout.fields.size())
+{
+    clear();
+}
+
+int RecordBuffer::requireField(const QString &field) const
+{
+    const int index = m_layout->fieldIndex(field);
+    Q_ASSERT_X(index >= 0, "RecordBuffer", qPrintable(m_layout->tableName + QStringLiteral(" has no field ") + field));
+    return index;
+}
+
+QString RecordBuffer::text(const QString &field) const
+{
+    return text(m_layout->fieldIndex(field));
+}
+
+QString RecordBuffer::text(int field) const
+{
+    return field >= 0 && field < m_values.size() ? m_values.at(field).trimmed() : QString();
+}
+
+double RecordBuffer::number(const QString &field) const
+{
+    return leadingNumber(text(field));
+}
+
+void RecordBuffer::set(const QString &field, const QString &value)
+{
+    set(requireField(field), value);
+}
+
+void RecordBuffer::set(const QString &field, double value)
+{
+    set(requireField(field), QString::number(value, 'g', 15));
+}
+
+void RecordBuffer::set(int field, const QString &value)
+{
+    if (field >= 0 && field < m_values.size())
+        m_values[field] = value;
+}
+
+void RecordBuffer::clear()
+{
+    for (int i = 0; i < m_values.size(); ++i)
+        m_values[i] = isText(m_layout->fields.at(i).type) ? QString() : QStringLiteral("0");
+}
+
+RecordBuffer &Buffer(int table)
+{
+    Q_ASSERT(TableCatalogue::isTableNumber(table));
+    return buffers()[(table - 1) / 2];
+}
+
+void ResetRecordBuffers()
+{
+    for (RecordBuffer &buffer : buffers())
+        buffer.clear();
+}
+
+void ClearRecordBuffer(int table)
+{
+    Buffer(table).clear();
+}
+
+void LoadRecordBuffer(int table, const TableRecordSet &rows)
+{
+    RecordBuffer &buffer = Buffer(table);
+    const QVector<FieldSpec> &fields = buffer.layout().fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant value = rows.value(fields.at(i).name);
+        if (isText(fields.at(i).type))
+            buffer.set(i, value.toString().trimmed());
+        else
+            buffer.set(i, value.isNull() ? QStringLiteral("0") : value.toString());
+    }
+}
+
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+}
+
+void StoreRecordBuffer(int table, TableRecordSet &rows)
+{
+    const RecordBuffer &buffer = Buffer(table);
+    const QVector<FieldSpec> &fields = buffer.layout().fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldSpec &field = fields.at(i);
+        const QString text = buffer.text(i);
+        switch (field.type) {
+        case FieldType::Str: {
+            const int bytes = AnsiLength(text);
+            if (bytes > field.width) {
+                raise(rows.database(), EngineErrorNumber::FieldTooSmall,
+                                         QStringLiteral("'%1' 항목은 %2바이트까지 넣을 수 있습니다 (입력 %3바이트). ")
+                                             .arg(field.name)
+                                             .arg(field.width)
+                                             .arg(bytes));
+                continue;
+            }
+            rows.setValue(field.name, bytes > 0 ? text : QStringLiteral(" "));
+            break;
+        }
+        case FieldType::Int:
+            rows.setValue(field.name, qint64(std::trunc(leadingNumber(text))));
+            break;
+        case FieldType::Sin:
+            rows.setValue(field.name, double(float(leadingNumber(text))));
+            break;
+        case FieldType::Lng: {
+            const double value = std::nearbyint(leadingNumber(text));
+            if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+                raise(rows.database(), 6, QStringLiteral("'%1' 항목의 값이 너무 큽니다. ").arg(field.name));
+                continue;
+            }
+            rows.setValue(field.name, qint32(value));
+            break;
+        }
+        }
+    }
+}
+
+bool FindRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
+{
+    ClearRecordBuffer(table);
+    const TableLayout &layout = TableCatalogue::instance().layout(table);
+    Database db;
+    TableRecordSet rows(db);
+    const bool found = db.open(databasePath, Database::Mode::ReadOnly) && rows.open(layout.tableName)
+                       && seekKey(rows, layout, key, indexNumber);
+    if (found)
+        LoadRecordBuffer(table, rows);
+    lastError = db.error();
+    return found;
+}
+
+int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(table);
+    Database db;
+    TableRecordSet rows(db);
+    // The seek runs inside the write transaction, so two workstations saving the same new key cannot both add it.
+    if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
+        if (seekKey(rows, layout, key, indexNumber))
+            rows.edit();
+        else
+            rows.addNew();
+        StoreRecordBuffer(table, rows);
+        if (!db.error().isSet())
+            rows.update();
+        if (db.error().isSet())
+            db.rollback();
+        else
+            db.commit();
+    }
+    lastError = db.error();
+    rows.close();
+    db.close();
+    if (lastError.isSet())
+        showMessage(lastError.description + QString::number(lastError.number));
+    return lastError.number;
+}
+
+int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(table);
+    Database db;
+    TableRecordSet rows(db);
+    if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
+        if (seekKey(rows, layout, key, indexNumber))
+            rows.remove();
+        if (db.error().isSet())
+            db.rollback();
+        else
+            db.commit();
+    }
+    lastError = db.error();
+    return lastError.number;
+}
+
+const EngineError &LastRecordError()
+{
+    return lastError;
+}
+
+} // namespace qam

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/catalogue/TableLayout.h"
+#include "data/engine/EngineError.h"
+
+#include <QString>
+#include <QVector>
+
+namespace qam {
+
+class TableRecordSet;
+
+// The text buffer of one catalogue table: one value per field, as text, in table order. There is one buffer
+// per table for the program's run; a window fills it and saves without handing control to another window.
+class RecordBuffer {
+public:
+    explicit RecordBuffer(const TableLayout &layout);
+
+    const TableLayout &layout() const { return *m_layout; }
+    // The field's value, trimmed; empty for an unknown field.
+    QString text(const QString &field) const;
+    QString text(int field) const;
+    double number(const QString &field) const;
+    void set(const QString &field, const QString &value);
+    void set(const QString &field, double value);
+    void set(int field, const QString &value);
+
+    // Texts empty, numbers 0.
+    void clear();
+
+private:
+    int requireField(const QString &field) const;
+
+    const TableLayout *m_layout;
+    QVector<QString> m_values;
+};
+
+// The buffer of a table number (1, 3, ..., 79).
+RecordBuffer &Buffer(int table);
+
+void ResetRecordBuffers();
+void ClearRecordBuffer(int table);
+// Copies the current row of an open record set into the table's buffer; texts trimmed.
+void LoadRecordBuffer(int table, const TableRecordSet &rows);
+// Writes the buffer into the row being added or edited. An empty text is written as one blank; a text longer
+// than its field is refused (the field is not written and the database's error is set), never cut.
+void StoreRecordBuffer(int table, TableRecordSet &rows);
+
+// Finds the row whose chosen index (1-based index number) equals the key, else the row whose index "Code" does,
+// and loads it into the buffer; false leaves the buffer cleared.
+bool FindRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
+// Adds the row (new key) or overwrites every field of the found row with the buffer, in one transaction. Any
+// error rolls it back and is shown as its description followed by its number. Returns the error number.
+int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
+// Deletes the row of the key, if any, in one transaction; 0 also when nothing matched. No message.
+int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
+
+// The error of the last FindRecord, SaveRecord or DeleteRecord (number 0 after success).
+const EngineError &LastRecordError();
+
+// The numeric value at the start of a text, as the record layer reads numbers ("12abc" gives 12, "" gives 0).
+double leadingNumber(const QString &text);
+
+} // namespace qam

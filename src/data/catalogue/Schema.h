@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TableLayout.h"
+
+#include <QString>
+
+namespace qam {
+
+class Database;
+
+// Creates the tables of catalogued databases: columns in catalogue order, texts compared without regard to case
+// (a code typed in lower case finds the stored upper-case one), and one SQLite index "<table>_<index>" per
+// catalogued index.
+namespace Schema {
+
+QString createTableSql(const TableLayout &layout);
+QStringList createIndexSql(const TableLayout &layout);
+
+bool createTable(Database &db, const TableLayout &layout);
+
+// Creates a new database file holding every catalogued table of the logical database ("Person", "Chart", ...).
+// Fails, with the handle's error set, when the file exists or cannot be written.
+bool createDatabase(Database &db, const QString &localPath, const QString &databaseName);
+
+} // namespace Schema
+
+} // namespace qam

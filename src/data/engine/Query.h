@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace qam {
+
+class Database;
+
+// A forward-only, read-only query: every value from outside is bound, never spliced into the text.
+// Usage: Query q(db); if (q.exec(sql, {chart})) while (q.next()) use(q.text("nm"));
+class Query {
+public:
+    explicit Query(Database &db);
+
+    bool exec(const QString &sql, const QVariantList &values = {});
+    bool next();
+
+    QVariant value(const QString &column) const;
+    QVariant value(int column) const { return m_query.value(column); }
+    // The column as trimmed text ("" for Null), as every reader of the clinic tables wants it.
+    QString text(const QString &column) const { return value(column).toString().trimmed(); }
+    int columnCount() const { return m_columnCount; }
+
+private:
+    Database &m_db;
+    QSqlQuery m_query;
+    QHash<QString, int> m_columnByName; // lower-case name -> column
+    int m_columnCount = 0;
+};
+
+} // namespace qam

@@ -1,0 +1,276 @@
+#include "TableRecordSet.h"
+
+#include "Database.h"
+
+#include <QSqlError>
+#include <QStringBuilder>
+
+namespace qam {
+
+namespace {
+QString bracket(const QString &name)
+{
+    return u'[' % name % u']';
+}
+} // namespace
+
+TableRecordSet::TableRecordSet(Database &db) : m_db(db) {}
+
+bool TableRecordSet::open(const QString &table)
+{
+    close();
+    if (!m_db.isOpen()) {
+        m_db.setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
+        return false;
+    }
+    QSqlQuery info(m_db.connection());
+    if (!info.exec(QStringLiteral("PRAGMA table_info(") % bracket(table) % u')')) {
+        m_db.setError(info);
+        return false;
+    }
+    while (info.next()) {
+        const QString column = info.value(1).toString();
+        m_columnByName.insert(column.toLower(), m_columns.size());
+        m_columns.append(column);
+    }
+    if (m_columns.isEmpty()) {
+        m_db.setError(EngineErrorNumber::TableNotFound, QStringLiteral("'%1' 테이블을 찾을 수 없습니다.").arg(table));
+        return false;
+    }
+    m_table = table;
+    return true;
+}
+
+void TableRecordSet::close()
+{
+    m_walk.finish();
+    m_walk = QSqlQuery();
+    m_table.clear();
+    m_columns.clear();
+    m_columnByName.clear();
+    m_indexName.clear();
+    m_indexColumns.clear();
+    m_current = false;
+    m_noMatch = true;
+    m_editMode = EditMode::None;
+    m_pending.clear();
+}
+
+bool TableRecordSet::setIndex(const QString &name)
+{
+    QSqlQuery info(m_db.connection());
+    QStringList columns;
+    if (info.exec(QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')')) {
+        while (info.next())
+            columns.append(info.value(2).toString());
+    }
+    if (columns.isEmpty()) {
+        m_db.setError(EngineErrorNumber::NotAnIndex,
+                      QStringLiteral("'%1'은(는) '%2' 테이블의 인덱스가 아닙니다.").arg(name, m_table));
+        return false;
+    }
+    m_indexName = name;
+    m_indexColumns = columns;
+    return true;
+}
+
+bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values)
+{
+    m_walk.finish();
+    m_walk = QSqlQuery(m_db.connection());
+    m_walk.setForwardOnly(true);
+    QString order;
+    for (const QString &column : std::as_const(m_indexColumns))
+        order += bracket(column) % u',';
+    order += QStringLiteral("rowid");
+    const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression % QStringLiteral(", * FROM ") % bracket(m_table) % whereClause
+                        % QStringLiteral(" ORDER BY ") % order;
+    if (!m_walk.prepare(sql)) {
+        m_db.setError(m_walk);
+        m_current = false;
+        return false;
+    }
+    for (const QVariant &value : values)
+        m_walk.addBindValue(value);
+    if (!m_walk.exec()) {
+        m_db.setError(m_walk);
+        m_current = false;
+        return false;
+    }
+    return readRow();
+}
+
+bool TableRecordSet::readRow()
+{
+    m_editMode = EditMode::None;
+    m_pending.clear();
+    m_current = m_walk.next();
+    if (!m_current) {
+        m_walk.finish();
+        return false;
+    }
+    m_rowId = m_walk.value(0).toLongLong();
+    m_rowMatchesKey = m_walk.value(1).toInt() == 1;
+    m_row.resize(m_columns.size());
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_row[i] = m_walk.value(i + 2);
+    return true;
+}
+
+bool TableRecordSet::seek(const QVariant &key)
+{
+    m_noMatch = true;
+    if (m_indexColumns.isEmpty()) {
+        m_db.setError(EngineErrorNumber::NotAnIndex, QStringLiteral("인덱스가 선택되지 않았습니다."));
+        m_current = false;
+        return false;
+    }
+    // Walk from the first row not below the key; it matches when its first index column equals the key under
+    // the column's own collation, which SQLite decides in the same statement.
+    const QString first = bracket(m_indexColumns.first());
+    if (!walkFrom(first % QStringLiteral(" = ?"), QStringLiteral(" WHERE ") % first % QStringLiteral(" >= ?"),
+                  {key, key}))
+        return false;
+    m_noMatch = !m_rowMatchesKey;
+    return !m_noMatch;
+}
+
+bool TableRecordSet::moveFirst()
+{
+    return walkFrom(QStringLiteral("0"), QString(), {});
+}
+
+bool TableRecordSet::moveNext()
+{
+    if (!m_current) {
+        noCurrentRecord();
+        return false;
+    }
+    return readRow();
+}
+
+int TableRecordSet::fieldIndex(const QString &name) const
+{
+    return m_columnByName.value(name.toLower(), -1);
+}
+
+QVariant TableRecordSet::value(int field) const
+{
+    if (!m_current || field < 0 || field >= m_row.size())
+        return {};
+    return m_row.at(field);
+}
+
+QVariant TableRecordSet::value(const QString &name) const
+{
+    return value(fieldIndex(name));
+}
+
+void TableRecordSet::noCurrentRecord()
+{
+    m_db.setError(EngineErrorNumber::NoCurrentRecord, QStringLiteral("현재 레코드가 없습니다."));
+}
+
+void TableRecordSet::addNew()
+{
+    m_editMode = EditMode::Add;
+    m_pending.clear();
+}
+
+bool TableRecordSet::edit()
+{
+    if (!m_current) {
+        noCurrentRecord();
+        return false;
+    }
+    m_editMode = EditMode::Edit;
+    m_pending.clear();
+    return true;
+}
+
+bool TableRecordSet::setValue(const QString &name, const QVariant &value)
+{
+    const int field = fieldIndex(name);
+    if (field < 0) {
+        m_db.setError(EngineErrorNumber::ItemNotFound,
+                      QStringLiteral("'%1' 테이블에 '%2' 항목이 없습니다.").arg(m_table, name));
+        return false;
+    }
+    return setValue(field, value);
+}
+
+bool TableRecordSet::setValue(int field, const QVariant &value)
+{
+    if (m_editMode == EditMode::None || field < 0 || field >= m_columns.size()) {
+        m_db.setError(EngineErrorNumber::ItemNotFound, QStringLiteral("AddNew 또는 Edit 없이 값을 쓸 수 없습니다."));
+        return false;
+    }
+    m_pending.insert(field, value);
+    return true;
+}
+
+bool TableRecordSet::update()
+{
+    if (m_editMode == EditMode::None) {
+        m_db.setError(EngineErrorNumber::ItemNotFound, QStringLiteral("AddNew 또는 Edit 없이 Update 할 수 없습니다."));
+        return false;
+    }
+    if (m_db.isReadOnly()) {
+        m_db.setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다."));
+        return false;
+    }
+    QList<int> fields = m_pending.keys();
+    std::sort(fields.begin(), fields.end());
+    QVariantList values;
+    QString sql;
+    if (m_editMode == EditMode::Add) {
+        QString names;
+        QString marks;
+        for (int field : std::as_const(fields)) {
+            names += (names.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field));
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+            values.append(m_pending.value(field));
+        }
+        sql = QStringLiteral("INSERT INTO ") % bracket(m_table);
+        sql += fields.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                : QString(u'(' % names % QStringLiteral(") VALUES (") % marks % u')');
+    } else {
+        if (fields.isEmpty()) {
+            m_editMode = EditMode::None;
+            return true;
+        }
+        QString assignments;
+        for (int field : std::as_const(fields)) {
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field))
+                           % QStringLiteral("=?");
+            values.append(m_pending.value(field));
+        }
+        values.append(m_rowId);
+        sql = QStringLiteral("UPDATE ") % bracket(m_table) % QStringLiteral(" SET ") % assignments
+              % QStringLiteral(" WHERE rowid = ?");
+    }
+    const bool ok = m_db.execute(sql, values) >= 0;
+    if (ok && m_editMode == EditMode::Edit) {
+        for (int field : std::as_const(fields))
+            m_row[field] = m_pending.value(field);
+    }
+    m_editMode = EditMode::None;
+    m_pending.clear();
+    return ok;
+}
+
+bool TableRecordSet::remove()
+{
+    if (!m_current) {
+        noCurrentRecord();
+        return false;
+    }
+    if (m_db.isReadOnly()) {
+        m_db.setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다."));
+        return false;
+    }
+    return m_db.execute(QStringLiteral("DELETE FROM ") % bracket(m_table) % QStringLiteral(" WHERE rowid = ?"),
+                        {m_rowId}) >= 0;
+}
+
+} // namespace qam

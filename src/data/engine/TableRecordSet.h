@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace qam {
+
+class Database;
+
+// A table-type record set: rows of one table in the order of a chosen index, positioned by a seek on a key and
+// walked forward from there. Text comparisons ignore case, as the columns are created with NOCASE. Failures set
+// the database's current error.
+class TableRecordSet {
+public:
+    explicit TableRecordSet(Database &db);
+
+    bool open(const QString &table);
+    void close();
+    const QString &tableName() const { return m_table; }
+    Database &database() { return m_db; }
+
+    // Selects an index by its name (case-insensitive). The index's SQLite name is "<table>_<name>".
+    bool setIndex(const QString &name);
+    const QString &indexName() const { return m_indexName; }
+
+    // Positions on the first row, in index order, whose first index column equals the key; noMatch() tells
+    // whether one was found. The walk goes on from there with moveNext().
+    bool seek(const QVariant &key);
+    bool noMatch() const { return m_noMatch; }
+    // Positions on the first row in index order (table order without an index).
+    bool moveFirst();
+    bool moveNext();
+    bool eof() const { return !m_current; }
+
+    int fieldCount() const { return m_columns.size(); }
+    const QStringList &fieldNames() const { return m_columns; }
+    int fieldIndex(const QString &name) const;
+    QVariant value(int field) const;
+    QVariant value(const QString &name) const;
+
+    // Editing: addNew() or edit() (on the current row), setValue() for the fields to write, then update().
+    // Fields left unset keep their value on edit and are Null on a new row.
+    void addNew();
+    bool edit();
+    bool setValue(const QString &name, const QVariant &value);
+    bool setValue(int field, const QVariant &value);
+    bool update();
+    bool remove();
+
+private:
+    bool walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values);
+    bool readRow();
+    void noCurrentRecord();
+
+    Database &m_db;
+    QString m_table;
+    QStringList m_columns;
+    QHash<QString, int> m_columnByName; // lower-case name -> field
+    QString m_indexName;
+    QStringList m_indexColumns;
+    QSqlQuery m_walk;
+    bool m_current = false;
+    bool m_noMatch = true;
+    qint64 m_rowId = 0;
+    bool m_rowMatchesKey = false;
+    QVector<QVariant> m_row;
+
+    enum class EditMode { None, Add, Edit };
+    EditMode m_editMode = EditMode::None;
+    QHash<int, QVariant> m_pending;
+};
+
+} // namespace qam

@@ -1,0 +1,44 @@
+#include "Messages.h"
+
+#include <QTextStream>
+
+namespace qam {
+
+namespace {
+class StandardErrorMessages final : public MessageService {
+public:
+    MessageAnswer show(const Message &message) override
+    {
+        QTextStream(stderr) << (message.title.isEmpty() ? applicationTitle() : message.title) << ": " << message.text
+                            << Qt::endl;
+        return message.defaultAnswer;
+    }
+};
+
+StandardErrorMessages standardError;
+MessageService *installed = nullptr;
+} // namespace
+
+QString applicationTitle()
+{
+    return QStringLiteral("Qam Chart 98'");
+}
+
+MessageService &messages()
+{
+    return installed ? *installed : standardError;
+}
+
+void setMessageService(MessageService *service)
+{
+    installed = service;
+}
+
+void showMessage(const QString &text)
+{
+    Message message;
+    message.text = text;
+    messages().show(message);
+}
+
+} // namespace qam
