@@ -75,7 +75,7 @@ void LoadHolidays()
     const int year = Clock::today().year();
     Query query(db);
     if (!query.exec(QStringLiteral("select * from holiday where [key] >= ? and [key] <= ? order by [key] asc"),
-                    {QStringLiteral("%10101").arg(year - 1), QStringLiteral("%11231").arg(year + 1)}))
+                    {QString::number(year - 1) + QStringLiteral("0101"), QString::number(year + 1) + QStringLiteral("1231")}))
         return;
     while (query.next()) {
         const QVariant key = query.value(QStringLiteral("key"));

@@ -1,0 +1,214 @@
+#include "app/RecordLayer.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempClinic.h"
+
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+const QString personDb = QStringLiteral("c:\\qam\\db\\Person.mdb");
+const QString diagnoseDb = QStringLiteral("c:\\qam\\db\\Diagnose.mdb");
+
+QVariantMap rowOf(const QString &path, const QString &sql, const QVariantList &values)
+{
+    Database db;
+    db.open(path, Database::Mode::ReadOnly);
+    Query query(db);
+    QVariantMap row;
+    if (query.exec(sql, values) && query.next()) {
+        for (int i = 0; i < query.columnCount(); ++i)
+            row.insert(QString::number(i), query.value(i));
+    }
+    return row;
+}
+
+int countRows(const QString &path, const QString &table)
+{
+    Database db;
+    db.open(path, Database::Mode::ReadOnly);
+    Query query(db);
+    return query.exec(QStringLiteral("select count(*) from [%1]").arg(table)) && query.next() ? query.value(0).toInt()
+                                                                                             : -1;
+}
+} // namespace
+
+class TestRecordLayer : public QObject {
+    Q_OBJECT
+
+    void addPatient(const QString &code, const QString &name, const QString &id)
+    {
+        ClearRecordBuffer(Table::Person);
+        RecordBuffer &person = Buffer(Table::Person);
+        person.set("Code", code);
+        person.set("Nm", name);
+        person.set("Id", id);
+        QCOMPARE(SaveRecord(Table::Person, code, personDb, 1), 0);
+    }
+
+private slots:
+    void init() { ResetRecordBuffers(); }
+
+    void findByAnotherIndexAndFallBackToCode()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Person.mdb", "Person");
+        addPatient("1001", "김민수", "6003061234567");
+        addPatient("1002", "이서연", "9005202234567");
+
+        QVERIFY(FindRecord(Table::Person, "9005202234567", personDb, 3)); // index "Id"
+        QCOMPARE(Buffer(Table::Person).text("Nm"), QStringLiteral("이서연"));
+
+        // A chart number asked for by the name index: not a name, so the "Code" index finds it.
+        QVERIFY(FindRecord(Table::Person, "1001", personDb, 2));
+        QCOMPARE(Buffer(Table::Person).text("Nm"), QStringLiteral("김민수"));
+
+        QVERIFY(!FindRecord(Table::Person, "9999", personDb, 2));
+        QVERIFY(Buffer(Table::Person).text("Nm").isEmpty());
+        QCOMPARE(LastRecordError().number, 0);
+    }
+
+    void findOnMissingDatabaseFailsWithItsError()
+    {
+        TempClinic clinic;
+        QVERIFY(!FindRecord(Table::Person, "1001", personDb, 1));
+        QCOMPARE(LastRecordError().number, EngineErrorNumber::FileNotFound);
+    }
+
+    void saveNewThenOverwriteEveryField()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        RecordBuffer &diag = Buffer(Table::Diagnose);
+        diag.set("Key", "2026000102");
+        diag.set("Yy", "2026");
+        diag.set("No", "0001");
+        diag.set("Sw", "02");
+        diag.set("tt2", "홍길동");
+        diag.set("tt10", "1001");
+        diag.set("tt11", "감기");
+        diag.set("tn3", 2.0);
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), 0);
+        QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), "Diagnose"), 1);
+
+        // Second save under the same key from a cleared buffer: every field is overwritten, one row stays.
+        ClearRecordBuffer(Table::Diagnose);
+        diag.set("Key", "2026000102");
+        diag.set("tt2", "김철수");
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), 0);
+        QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), "Diagnose"), 1);
+
+        QVERIFY(FindRecord(Table::Diagnose, "2026000102", diagnoseDb, 1));
+        QCOMPARE(diag.text("tt2"), QStringLiteral("김철수"));
+        QCOMPARE(diag.text("tt11"), QString());
+        QCOMPARE(diag.text("tn3"), QStringLiteral("0"));
+        const QVariantMap raw = rowOf(clinic.path("db/Diagnose.mdb"),
+                                      "select tt11, Yy, tn3 from diagnose where [key] = ?", {"2026000102"});
+        QCOMPARE(raw.value("0").toString(), QStringLiteral(" ")); // an empty text is stored as one blank
+        QCOMPARE(raw.value("1").toString(), QStringLiteral(" "));
+        QCOMPARE(raw.value("2").toInt(), 0);
+    }
+
+    void numbersAreStoredByType()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/List2026.mdb", "List");
+        RecordBuffer &list = Buffer(Table::List);
+        list.set("Key", "202612121001^1");
+        list.set("Gb1", "3.9");       // whole: the whole-number part
+        list.set("TPrice", "12500.5"); // long: rounded
+        list.set("Nw", "7abc");        // the number at the start
+        QCOMPARE(SaveRecord(Table::List, "202612121001^1", "c:\\qam\\db\\List2026", 1), 0);
+        const QVariantMap raw =
+            rowOf(clinic.path("db/List2026.mdb"), "select gb1, tprice, nw, dc from list", {});
+        QCOMPARE(raw.value("0").toInt(), 3);
+        QCOMPARE(raw.value("1").toInt(), 12500);
+        QCOMPARE(raw.value("2").toInt(), 7);
+        QCOMPARE(raw.value("3").toInt(), 0);
+    }
+
+    void overlongTextIsRefusedAndNothingIsWritten()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        RecordBuffer &diag = Buffer(Table::Diagnose);
+        diag.set("Key", "2026000102");
+        diag.set("tt2", "홍길동");
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), 0);
+
+        ScriptedMessages messages;
+        messages.expect("'tt2'");
+        diag.set("tt1", "바뀐값");
+        diag.set("tt2", "가나다라마바사"); // 14 bytes in a 12-byte field
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), EngineErrorNumber::FieldTooSmall);
+        QVERIFY(messages.allAnswered());
+        QVERIFY(messages.texts().first().endsWith(QString::number(EngineErrorNumber::FieldTooSmall)));
+
+        // The whole save was rolled back: the other changed field is not stored either.
+        QVERIFY(FindRecord(Table::Diagnose, "2026000102", diagnoseDb, 1));
+        QCOMPARE(diag.text("tt1"), QString());
+        QCOMPARE(diag.text("tt2"), QStringLiteral("홍길동"));
+
+        // A new key with an overlong text leaves no partial row.
+        messages.expect("'tt2'");
+        diag.set("Key", "2026000202");
+        diag.set("tt2", "가나다라마바사");
+        QVERIFY(SaveRecord(Table::Diagnose, "2026000202", diagnoseDb, 1) > 0);
+        QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), "Diagnose"), 1);
+    }
+
+    void textAtItsExactWidthIsKept()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        RecordBuffer &diag = Buffer(Table::Diagnose);
+        diag.set("Key", "2026000102");
+        diag.set("tt2", "가나다라마바"); // 12 bytes
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), 0);
+        QVERIFY(FindRecord(Table::Diagnose, "2026000102", diagnoseDb, 1));
+        QCOMPARE(diag.text("tt2"), QStringLiteral("가나다라마바"));
+    }
+
+    void saveErrorOnMissingDatabaseIsShown()
+    {
+        TempClinic clinic;
+        ScriptedMessages messages;
+        messages.expect("Diagnose.mdb");
+        QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), EngineErrorNumber::FileNotFound);
+        QVERIFY(messages.allAnswered());
+    }
+
+    void deleteFoundAndMissingKeys()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Person.mdb", "Person");
+        addPatient("1001", "김민수", "6003061234567");
+        addPatient("1002", "이서연", "9005202234567");
+        QCOMPARE(DeleteRecord(Table::Person, "7777", personDb, 1), 0);
+        QCOMPARE(countRows(clinic.path("db/Person.mdb"), "Person"), 2);
+        QCOMPARE(DeleteRecord(Table::Person, "1001", personDb, 1), 0);
+        QCOMPARE(countRows(clinic.path("db/Person.mdb"), "Person"), 1);
+        QVERIFY(!FindRecord(Table::Person, "1001", personDb, 1));
+        QVERIFY(DeleteRecord(Table::Person, "1002", "c:\\qam\\db\\Gone.mdb", 1) > 0);
+    }
+
+    void keysAreFoundWhateverTheirCase()
+    {
+        TempClinic clinic;
+        clinic.createDatabase("db/Dis.mdb", "Dis");
+        ClearRecordBuffer(Table::Dis);
+        Buffer(Table::Dis).set("Code", "J00");
+        Buffer(Table::Dis).set("Nmk", "급성 비인두염");
+        Buffer(Table::Dis).set("MyCode", "uri");
+        QCOMPARE(SaveRecord(Table::Dis, "J00", "c:\\qam\\db\\Dis.mdb", 1), 0);
+        QVERIFY(FindRecord(Table::Dis, "j00", "c:\\qam\\db\\Dis.mdb", 1));
+        QVERIFY(FindRecord(Table::Dis, "URI", "c:\\qam\\db\\Dis.mdb", 4));
+        QCOMPARE(Buffer(Table::Dis).text("Code"), QStringLiteral("J00"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordLayer)
+#include "tst_recordlayer.moc"
