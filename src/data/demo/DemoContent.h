@@ -26,28 +26,60 @@ struct PhraseEntry {
 
 // code: 8 digits (<= 15 bytes); name <= 30 bytes.
 // cls: 1 National Health Insurance regional branch, 2 public servants and teachers, 3 medical aid (district office).
-struct InsurerEntry { const char *code; int cls; const char *name; };
+struct InsurerEntry {
+    const char *code;
+    int cls;
+    const char *name;
+};
 
 // code: 6 digits, old style; area "<city> <district> <dong>", <= 50 bytes.
-struct PostEntry { const char *code; const char *area; };
+struct PostEntry {
+    const char *code;
+    const char *area;
+};
 
 // code <= 8 bytes, names <= 50 bytes, unit <= 20 bytes; price in won.
-struct FeeEntry { const char *code; const char *nameKo; const char *nameEn; const char *unit; double price; };
+struct FeeEntry {
+    const char *code;
+    const char *nameKo;
+    const char *nameEn;
+    const char *unit;
+    double price;
+};
 
 // code <= 10 bytes, name <= 26 bytes, usage "TID", "BID", "QD" or "PRN" (<= 5 bytes).
 // bun, the item class: 12 oral and 13 injection (given in the clinic), 14 oral and 15 external (filled at a
 // pharmacy), 30 procedure, 40 test, 50 radiology, 60 physical therapy. Procedures, tests and therapies carry the code
 // of their fee item.
-struct DrugEntry { const char *code; const char *name; const char *usage; double dose; int days; int bun; };
+struct DrugEntry {
+    const char *code;
+    const char *name;
+    const char *usage;
+    double dose;
+    int days;
+    int bun;
+};
 
 // ymd "YYYYMMDD"; name <= 100 bytes.
-struct HolidayEntry { const char *ymd; const char *name; };
+struct HolidayEntry {
+    const char *ymd;
+    const char *name;
+};
 
 // key <= 30 bytes, code <= 10 bytes, name <= 50 bytes.
-struct VaccineEntry { const char *key; const char *code; const char *name; };
+struct VaccineEntry {
+    const char *key;
+    const char *code;
+    const char *name;
+};
 
 // For patient addresses: city, district and dong joined with blanks fit in 50 bytes; postCode is in postCodes().
-struct AreaEntry { const char *city; const char *district; const char *dong; const char *postCode; };
+struct AreaEntry {
+    const char *city;
+    const char *district;
+    const char *dong;
+    const char *postCode;
+};
 
 // Korean surnames, the common ones repeated to weight them.
 std::span<const char *const> surnames();

@@ -1,0 +1,49 @@
+#include "BulkWriter.h"
+
+#include "app/KoreanText.h"
+#include "data/engine/Database.h"
+
+#include <QSqlError>
+
+namespace qam::demo {
+
+BulkWriter::BulkWriter(Database &db, const TableLayout &layout, const QStringList &columns)
+    : m_insert(db.connection()), m_columns(columns), m_table(layout.tableName)
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : columns) {
+        const int field = layout.fieldIndex(column);
+        Q_ASSERT_X(field >= 0, "BulkWriter", qPrintable(layout.tableName + "." + column));
+        const FieldSpec &spec = layout.fields.at(field);
+        m_textWidths.append(spec.type == FieldType::Str ? spec.width : -1);
+        names.append('[' + spec.name + ']');
+        marks.append(QStringLiteral("?"));
+    }
+    m_insert.prepare(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                         .arg(layout.tableName, names.join(','), marks.join(',')));
+}
+
+bool BulkWriter::add(const QVariantList &values)
+{
+    Q_ASSERT(values.size() == m_textWidths.size());
+    for (int i = 0; i < values.size(); ++i) {
+        if (m_textWidths.at(i) >= 0) {
+            const QString text = values.at(i).toString();
+            if (AnsiLength(text) > m_textWidths.at(i)) {
+                m_error = QStringLiteral("%1.%2: '%3' is longer than %4 bytes")
+                              .arg(m_table, m_columns.at(i), text)
+                              .arg(m_textWidths.at(i));
+                return false;
+            }
+        }
+        m_insert.bindValue(i, values.at(i));
+    }
+    if (!m_insert.exec()) {
+        m_error = m_table + QStringLiteral(": ") + m_insert.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace qam::demo

@@ -1,0 +1,145 @@
+#include "DemoClinic.h"
+
+#include "DemoContent.h"
+#include "DemoGenerator.h"
+#include "data/catalogue/Schema.h"
+#include "data/engine/Database.h"
+#include "framework/seams/Clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace qam::demo {
+
+DemoSize DemoSize::standard()
+{
+    return {360, 2, 3600, 14, 80};
+}
+
+DemoSize DemoSize::large()
+{
+    return {100000, 10, 100000, 120, 100000};
+}
+
+bool clinicExists(const QString &root)
+{
+    return QFileInfo::exists(QDir(root).filePath(QString::fromLatin1(DemoPaths::setup)));
+}
+
+bool createDemoClinic(const QString &root, const DemoSize &size, QString *error, unsigned seed)
+{
+    Generator generator(root, size, seed);
+    return generator.run(error);
+}
+
+QString ymd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString isoDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+Generator::Generator(const QString &root_, const DemoSize &size_, unsigned seed)
+    : root(QDir(root_).absolutePath()), size(size_), today(Clock::today()), m_rng(seed)
+{
+}
+
+bool Generator::run(QString *errorOut)
+{
+    const bool ok = [&] {
+        if (clinicExists(root))
+            return fail(QStringLiteral("'%1' already holds a clinic").arg(root));
+        for (const char *folder : {"db", "chart", "ss_tab", "pictures"}) {
+            if (!QDir().mkpath(QDir(root).filePath(QString::fromLatin1(folder))))
+                return fail(QStringLiteral("cannot create folders under '%1'").arg(root));
+        }
+        return writeSetup() && writeCodeTables() && writePatients() && writeLists() && writeCharts()
+               && writeCertificates() && writeAppointments() && writeVaccinations() && writePictures();
+    }();
+    if (!ok && errorOut)
+        *errorOut = error;
+    return ok;
+}
+
+bool Generator::fail(const QString &message)
+{
+    if (error.isEmpty())
+        error = message;
+    return false;
+}
+
+QString Generator::localPath(const QString &configured) const
+{
+    QString path = configured;
+    path.replace('\\', '/');
+    if (path.startsWith(QStringLiteral("c:/qam/"), Qt::CaseInsensitive))
+        path = path.mid(7);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".mdb");
+    return QDir(root).filePath(path);
+}
+
+bool Generator::createAndFill(const QString &configured, const QString &databaseName,
+                              const std::function<bool(Database &)> &fill)
+{
+    Database db;
+    if (!Schema::createDatabase(db, localPath(configured), databaseName))
+        return fail(db.error().description);
+    if (!db.beginTransaction())
+        return fail(db.error().description);
+    if (!fill(db)) {
+        db.rollback();
+        return fail(db.error().isSet() ? db.error().description : QStringLiteral("cannot fill ") + configured);
+    }
+    if (!db.commit())
+        return fail(db.error().description);
+    return true;
+}
+
+QString Generator::digits(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(u'0' + uniform(0, 9));
+    return text;
+}
+
+QString Generator::koreanName(const QString &surname)
+{
+    const auto syllables = ::demo::givenSyllables();
+    QString name = surname.isEmpty() ? QString::fromUtf8(pick(::demo::surnames())) : surname;
+    name += QString::fromUtf8(pick(syllables));
+    name += QString::fromUtf8(pick(syllables));
+    return name;
+}
+
+QString Generator::residentNumber(const QDate &birth, bool male)
+{
+    // The 7th digit carries sex and century; the 13th is the check digit over the first twelve.
+    const int centuryDigit = birth.year() >= 2000 ? (male ? 3 : 4) : (male ? 1 : 2);
+    QString number = birth.toString(QStringLiteral("yyMMdd")) + QString::number(centuryDigit) + digits(5);
+    static constexpr int weights[] = {2, 3, 4, 5, 6, 7, 8, 9, 2, 3, 4, 5};
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (number.at(i).unicode() - u'0') * weights[i];
+    return number + QString::number((11 - sum % 11) % 10);
+}
+
+bool Generator::isWorkingDay(const QDate &date) const
+{
+    if (date.dayOfWeek() == Qt::Sunday)
+        return false;
+    static const QSet<QString> holidayDates = [] {
+        QSet<QString> set;
+        for (const auto &holiday : ::demo::holidays())
+            set.insert(QString::fromLatin1(holiday.ymd));
+        return set;
+    }();
+    return !holidayDates.contains(ymd(date));
+}
+
+} // namespace qam::demo
