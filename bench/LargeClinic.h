@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The large clinic the benchmarks run on: the folder named by QAM_BENCH_CLINIC (default /tmp/qam-large-clinic),
+// generated on first use. The clinic root points at it.
+namespace bench {
+QString largeClinicRoot();
+QString localPath(const QString &relative);
+// Sample keys spread over a table, read once, so every benchmark asks for the same mix of rows.
+QStringList sampleKeys(const QString &relativeDb, const QString &table, const QString &column, int count);
+} // namespace bench
