@@ -5,6 +5,7 @@
 #include "app/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -3,12 +3,11 @@
 #include "app/KoreanText.h"
 #include "data/engine/Database.h"
 
-#include <QSqlError>
 
 namespace qam::demo {
 
 BulkWriter::BulkWriter(Database &db, const TableLayout &layout, const QStringList &columns)
-    : m_insert(db.connection()), m_columns(columns), m_table(layout.tableName)
+    : m_db(db), m_columns(columns), m_table(layout.tableName)
 {
     QStringList names;
     QStringList marks;
@@ -20,8 +19,9 @@ BulkWriter::BulkWriter(Database &db, const TableLayout &layout, const QStringLis
         names.append('[' + spec.name + ']');
         marks.append(QStringLiteral("?"));
     }
-    m_insert.prepare(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                         .arg(layout.tableName, names.join(','), marks.join(',')));
+    if (!m_insert.prepare(db.handle(), QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                           .arg(layout.tableName, names.join(','), marks.join(','))))
+        db.setSqliteError();
 }
 
 bool BulkWriter::add(const QVariantList &values)
@@ -37,13 +37,14 @@ bool BulkWriter::add(const QVariantList &values)
                 return false;
             }
         }
-        m_insert.bindValue(i, values.at(i));
     }
-    if (!m_insert.exec()) {
-        m_error = m_table + QStringLiteral(": ") + m_insert.lastError().text();
-        return false;
+    const bool ok = m_insert.isPrepared() && m_insert.bind(values) && m_insert.step() == Statement::Step::Done;
+    if (!ok) {
+        m_db.setSqliteError();
+        m_error = m_table + QStringLiteral(": ") + m_db.error().description;
     }
-    return true;
+    m_insert.reset();
+    return ok;
 }
 
 } // namespace qam::demo

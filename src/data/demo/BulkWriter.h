@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/catalogue/TableLayout.h"
+#include "data/engine/Statement.h"
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -24,7 +24,8 @@ public:
     QString error() const { return m_error; }
 
 private:
-    QSqlQuery m_insert;
+    Database &m_db;
+    Statement m_insert;
     QVector<int> m_textWidths; // -1 for numeric columns
     QStringList m_columns;
     QString m_table;

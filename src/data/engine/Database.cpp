@@ -1,22 +1,17 @@
 #include "Database.h"
 
 #include "ClinicPaths.h"
+#include "Statement.h"
 
-#include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace qam {
 
 namespace {
 constexpr int busyTimeoutMs = 5000;
-
-QString nextConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("qam-db-%1").arg(counter.fetchAndAddRelaxed(1));
-}
+const QString notOpen = QStringLiteral("데이타베이스가 열려 있지 않습니다.");
 } // namespace
 
 Database::~Database()
@@ -33,7 +28,7 @@ bool Database::open(const QString &path, Mode mode)
         setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path.trimmed()));
         return false;
     }
-    return openConnection(local, mode);
+    return openConnection(local, mode, false);
 }
 
 bool Database::create(const QString &localPath)
@@ -44,42 +39,40 @@ bool Database::create(const QString &localPath)
         setError(EngineErrorNumber::Unknown, QStringLiteral("'%1' 파일이 이미 있습니다.").arg(localPath));
         return false;
     }
-    if (!openConnection(localPath, Mode::ReadWrite))
+    if (!openConnection(localPath, Mode::ReadWrite, true))
         return false;
     return execute(QStringLiteral("PRAGMA journal_mode=WAL")) >= 0;
 }
 
-bool Database::openConnection(const QString &localPath, Mode mode)
+bool Database::openConnection(const QString &localPath, Mode mode, bool create)
 {
-    m_connectionName = nextConnectionName();
-    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_connection.setDatabaseName(localPath);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs);
-    if (mode == Mode::ReadOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    m_connection.setConnectOptions(options);
-    m_localPath = localPath;
-    m_mode = mode;
-    // QSQLITE would create a missing file: open() has checked that it exists, create() that it does not.
-    if (!m_connection.open()) {
-        setError(EngineErrorNumber::Unknown,
-                 QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: %2").arg(localPath, m_connection.lastError().text()));
-        close();
+    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray name = QFile::encodeName(localPath);
+    const int rc = sqlite3_open_v2(name.constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: %2")
+                         .arg(localPath, QString::fromUtf8(m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(rc))));
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
         return false;
     }
+    sqlite3_extended_result_codes(m_handle, 0);
+    sqlite3_busy_timeout(m_handle, busyTimeoutMs);
+    m_localPath = localPath;
+    m_mode = mode;
     return true;
 }
 
 void Database::close()
 {
-    if (m_connectionName.isEmpty())
+    if (!m_handle)
         return;
-    if (m_inTransaction && m_connection.isOpen())
+    if (m_inTransaction)
         rollback();
-    m_connection.close();
-    m_connection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_connectionName.clear();
+    sqlite3_close_v2(m_handle);
+    m_handle = nullptr;
     m_inTransaction = false;
 }
 
@@ -89,12 +82,13 @@ void Database::setError(int number, const QString &description)
     m_error.description = description;
 }
 
-void Database::setError(const QSqlQuery &failed)
+void Database::setSqliteError()
 {
-    const QSqlError err = failed.lastError();
-    bool ok = false;
-    const int code = err.nativeErrorCode().toInt(&ok);
-    setError(ok && code > 0 ? code : EngineErrorNumber::Unknown, err.text());
+    if (!m_handle) {
+        setError(EngineErrorNumber::NotOpen, notOpen);
+        return;
+    }
+    setError(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)) + u' ');
 }
 
 bool Database::beginTransaction(bool immediate)
@@ -122,36 +116,29 @@ bool Database::rollback()
     if (!m_inTransaction)
         return true;
     m_inTransaction = false;
-    QSqlQuery query(m_connection);
-    return query.exec(QStringLiteral("ROLLBACK"));
+    return sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 int Database::execute(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {
-        setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
+        setError(EngineErrorNumber::NotOpen, notOpen);
         return -1;
     }
-    QSqlQuery query(m_connection);
-    if (!query.prepare(sql)) {
-        setError(query);
+    Statement statement;
+    if (!statement.prepare(m_handle, sql) || !statement.bind(values) || statement.step() == Statement::Step::Error) {
+        setSqliteError();
         return -1;
     }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        setError(query);
-        return -1;
-    }
-    return query.numRowsAffected();
+    return sqlite3_changes(m_handle);
 }
 
 bool Database::tableExists(const QString &table)
 {
-    QSqlQuery query(m_connection);
-    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    query.addBindValue(table);
-    return query.exec() && query.next();
+    Statement statement;
+    return statement.prepare(m_handle, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                      "COLLATE NOCASE"))
+           && statement.bind({table}) && statement.step() == Statement::Step::Row;
 }
 
 } // namespace qam

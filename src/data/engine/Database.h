@@ -2,17 +2,16 @@
 
 #include "EngineError.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
-class QSqlQuery;
+struct sqlite3;
 
 namespace qam {
 
-// One open database file: the only door to SQLite. Opening never creates a file (a missing file is an error);
-// new files come from the schema routine alone. Each handle has its own uniquely named connection, which is
-// removed when the handle closes. Every operation sets the handle's current error instead of throwing.
+// One open database file: with Statement, Query and TableRecordSet the only code that talks to SQLite, through
+// its C interface. Opening never creates a file (a missing file is an error); new files come from the schema
+// routine alone. Every operation sets the handle's current error instead of throwing.
 class Database {
 public:
     enum class Mode { ReadOnly, ReadWrite };
@@ -27,15 +26,15 @@ public:
     // Creates a new, empty file in WAL mode; fails when the file exists.
     bool create(const QString &localPath);
     void close();
-    bool isOpen() const { return m_connection.isValid() && m_connection.isOpen(); }
+    bool isOpen() const { return m_handle != nullptr; }
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
     QString localPath() const { return m_localPath; }
 
     const EngineError &error() const { return m_error; }
     void clearError() { m_error = {}; }
     void setError(int number, const QString &description);
-    // Takes the error of a failed query (SQLite's result code as number).
-    void setError(const QSqlQuery &failed);
+    // Takes SQLite's error of the last failed call on this handle (its result code as number).
+    void setSqliteError();
 
     // BEGIN IMMEDIATE takes the write lock at once, for reads that decide what is written (numbering).
     bool beginTransaction(bool immediate = false);
@@ -48,13 +47,12 @@ public:
 
     bool tableExists(const QString &table);
 
-    QSqlDatabase &connection() { return m_connection; }
+    sqlite3 *handle() const { return m_handle; }
 
 private:
-    bool openConnection(const QString &localPath, Mode mode);
+    bool openConnection(const QString &localPath, Mode mode, bool create);
 
-    QSqlDatabase m_connection;
-    QString m_connectionName;
+    sqlite3 *m_handle = nullptr;
     QString m_localPath;
     Mode m_mode = Mode::ReadOnly;
     EngineError m_error;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Statement.h"
+
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -17,19 +18,20 @@ public:
     explicit Query(Database &db);
 
     bool exec(const QString &sql, const QVariantList &values = {});
+    // Steps to the next row; false at the end (or on an error, which the database then holds).
     bool next();
 
     QVariant value(const QString &column) const;
-    QVariant value(int column) const { return m_query.value(column); }
+    QVariant value(int column) const { return m_statement.value(column); }
     // The column as trimmed text ("" for Null), as every reader of the clinic tables wants it.
     QString text(const QString &column) const { return value(column).toString().trimmed(); }
-    int columnCount() const { return m_columnCount; }
+    int columnCount() const { return m_statement.columnCount(); }
 
 private:
     Database &m_db;
-    QSqlQuery m_query;
+    Statement m_statement;
     QHash<QString, int> m_columnByName; // lower-case name -> column
-    int m_columnCount = 0;
+    bool m_active = false;
 };
 
 } // namespace qam

@@ -2,7 +2,6 @@
 
 #include "Database.h"
 
-#include <QSqlError>
 #include <QStringBuilder>
 
 namespace qam {
@@ -23,12 +22,12 @@ bool TableRecordSet::open(const QString &table)
         m_db.setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
         return false;
     }
-    QSqlQuery info(m_db.connection());
-    if (!info.exec(QStringLiteral("PRAGMA table_info(") % bracket(table) % u')')) {
-        m_db.setError(info);
+    Statement info;
+    if (!info.prepare(m_db.handle(), QStringLiteral("PRAGMA table_info(") % bracket(table) % u')')) {
+        m_db.setSqliteError();
         return false;
     }
-    while (info.next()) {
+    while (info.step() == Statement::Step::Row) {
         const QString column = info.value(1).toString();
         m_columnByName.insert(column.toLower(), m_columns.size());
         m_columns.append(column);
@@ -43,8 +42,7 @@ bool TableRecordSet::open(const QString &table)
 
 void TableRecordSet::close()
 {
-    m_walk.finish();
-    m_walk = QSqlQuery();
+    m_walk.finalize();
     m_table.clear();
     m_columns.clear();
     m_columnByName.clear();
@@ -58,10 +56,10 @@ void TableRecordSet::close()
 
 bool TableRecordSet::setIndex(const QString &name)
 {
-    QSqlQuery info(m_db.connection());
+    Statement info;
     QStringList columns;
-    if (info.exec(QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')')) {
-        while (info.next())
+    if (info.prepare(m_db.handle(), QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')')) {
+        while (info.step() == Statement::Step::Row)
             columns.append(info.value(2).toString());
     }
     if (columns.isEmpty()) {
@@ -76,24 +74,15 @@ bool TableRecordSet::setIndex(const QString &name)
 
 bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values)
 {
-    m_walk.finish();
-    m_walk = QSqlQuery(m_db.connection());
-    m_walk.setForwardOnly(true);
     QString order;
     for (const QString &column : std::as_const(m_indexColumns))
         order += bracket(column) % u',';
     order += QStringLiteral("rowid");
     const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression % QStringLiteral(", * FROM ") % bracket(m_table) % whereClause
                         % QStringLiteral(" ORDER BY ") % order;
-    if (!m_walk.prepare(sql)) {
-        m_db.setError(m_walk);
-        m_current = false;
-        return false;
-    }
-    for (const QVariant &value : values)
-        m_walk.addBindValue(value);
-    if (!m_walk.exec()) {
-        m_db.setError(m_walk);
+    if (!m_walk.prepare(m_db.handle(), sql) || !m_walk.bind(values)) {
+        m_db.setSqliteError();
+        m_walk.finalize();
         m_current = false;
         return false;
     }
@@ -104,13 +93,16 @@ bool TableRecordSet::readRow()
 {
     m_editMode = EditMode::None;
     m_pending.clear();
-    m_current = m_walk.next();
+    const Statement::Step step = m_walk.step();
+    m_current = step == Statement::Step::Row;
     if (!m_current) {
-        m_walk.finish();
+        if (step == Statement::Step::Error)
+            m_db.setSqliteError();
+        m_walk.finalize();
         return false;
     }
-    m_rowId = m_walk.value(0).toLongLong();
-    m_rowMatchesKey = m_walk.value(1).toInt() == 1;
+    m_rowId = m_walk.int64(0);
+    m_rowMatchesKey = m_walk.int64(1) == 1;
     m_row.resize(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
         m_row[i] = m_walk.value(i + 2);

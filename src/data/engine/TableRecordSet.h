@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Statement.h"
+
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -63,7 +63,7 @@ private:
     QHash<QString, int> m_columnByName; // lower-case name -> field
     QString m_indexName;
     QStringList m_indexColumns;
-    QSqlQuery m_walk;
+    Statement m_walk;
     bool m_current = false;
     bool m_noMatch = true;
     qint64 m_rowId = 0;
