@@ -1,5 +1,7 @@
 #include "Setup.h"
 
+#include "framework/seams/Clock.h"
+
 #include <array>
 
 namespace qam::Setup {
@@ -27,6 +29,14 @@ void clear()
 {
     for (QString &t : texts())
         t.clear();
+}
+
+int HistoryStartYear()
+{
+    const QString start = text(HistoryStart);
+    bool ok = false;
+    const int year = start.left(4).toInt(&ok);
+    return start.size() == 10 && ok ? year : Clock::today().year();
 }
 
 } // namespace qam::Setup

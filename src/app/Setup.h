@@ -21,6 +21,10 @@ enum Code : int {
     SelectDbCode = 25, PersonDbCode = 26, ReserveDbCode = 27, ListDbPrefixCode = 28, ChartDbPrefixCode = 30,
     PictureDbCode = 32, VaccineListDbCode = 44, DiagnoseDbCode = 49,
 };
+
+// The first year of the visit history: the year of setting 19 when it is a full date "YYYY-MM-DD" (exactly ten
+// characters), else the current year.
+int HistoryStartYear();
 } // namespace Setup
 
 inline QString PostDb() { return Setup::text(Setup::PostDbCode); }

@@ -1,0 +1,109 @@
+#include "SetupLoader.h"
+
+#include "RecordLayer.h"
+#include "Setup.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "data/engine/TableRecordSet.h"
+#include "framework/seams/Messages.h"
+
+#include <array>
+
+namespace qam {
+
+namespace {
+constexpr int firstFee = 40;
+constexpr int lastFee = 100;
+constexpr int generations = 5;
+
+using FeeTable = std::array<std::array<double, generations>, lastFee - firstFee + 1>;
+FeeTable feePrices{};
+FeeTable feeStarts{};
+
+QString &setupPath()
+{
+    static QString path = QStringLiteral("c:\\qam\\setup.mdb");
+    return path;
+}
+
+bool validFee(int fee, int generation)
+{
+    return fee >= firstFee && fee <= lastFee && generation >= 1 && generation <= generations;
+}
+
+bool readSetupTable()
+{
+    Database db;
+    if (!db.open(setupDatabasePath(), Database::Mode::ReadOnly))
+        return false;
+    Query rows(db);
+    if (!rows.exec(QStringLiteral("select * from setup where code <= ? order by code, rowid"), {Setup::lastCode}))
+        return false;
+    // Rows come in code order, so of two rows with one code the later one wins.
+    while (rows.next()) {
+        const int code = rows.value(QStringLiteral("Code")).toInt();
+        if (code >= Setup::firstCode && code <= Setup::lastCode)
+            Setup::setText(code, rows.text(QStringLiteral("Nm")));
+    }
+    return true;
+}
+
+bool readSpecialFees()
+{
+    Database db;
+    TableRecordSet medi(db);
+    if (!db.open(MediDb(), Database::Mode::ReadOnly) || !medi.open(QStringLiteral("medi"))
+        || !medi.setIndex(QStringLiteral("Code")))
+        return false;
+    for (int n = firstFee; n <= lastFee; ++n) {
+        if (!medi.seek(QStringLiteral("zx%1").arg(n)))
+            continue;
+        bool ok = false;
+        const int fee = medi.value(QStringLiteral("Code")).toString().trimmed().mid(2).toInt(&ok);
+        if (!ok || fee < firstFee || fee > lastFee)
+            continue;
+        for (int j = 1; j <= generations; ++j) {
+            feeStarts[fee - firstFee][j - 1] = leadingNumber(medi.value(QStringLiteral("jk%1").arg(j)).toString());
+            feePrices[fee - firstFee][j - 1] = medi.value(QStringLiteral("price1%1").arg(j)).toDouble();
+        }
+    }
+    return true;
+}
+} // namespace
+
+QString setupDatabasePath()
+{
+    return setupPath();
+}
+
+void setSetupDatabasePath(const QString &configuredPath)
+{
+    setupPath() = configuredPath;
+}
+
+void LoadSetup()
+{
+    Setup::clear();
+    feePrices = {};
+    feeStarts = {};
+    if (!readSetupTable()) {
+        showMessage(QStringLiteral("'C:\\QAM\\SETUP.MDB'를 확인 하세요."));
+        return;
+    }
+    // A clinic without a fee database configured has no special fee rows to read; one configured but missing
+    // or unreadable is worth the message.
+    if (!MediDb().isEmpty() && !readSpecialFees())
+        showMessage(QStringLiteral("'수가자료'를 확인 하세요."));
+}
+
+double FeePrice(int fee, int generation)
+{
+    return validFee(fee, generation) ? feePrices[fee - firstFee][generation - 1] : 0.0;
+}
+
+double FeeGenerationStart(int fee, int generation)
+{
+    return validFee(fee, generation) ? feeStarts[fee - firstFee][generation - 1] : 0.0;
+}
+
+} // namespace qam
