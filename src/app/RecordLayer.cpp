@@ -7,6 +7,7 @@
 #include "framework/seams/Messages.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -194,48 +195,50 @@ bool FindRecord(int table, const QString &key, const QString &databasePath, int 
     return found;
 }
 
-int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
+namespace {
+// Opens the table for writing and seeks the key inside one write transaction (so two workstations saving the same
+// new key cannot both add it), lets `work` change the row, then commits, or rolls back when any step set an error.
+// Keeps the error as the last one of the record layer and returns its number.
+int writeRow(int table, const QString &key, const QString &databasePath, int indexNumber,
+             const std::function<void(TableRecordSet &, bool found)> &work)
 {
     const TableLayout &layout = TableCatalogue::instance().layout(table);
     Database db;
     TableRecordSet rows(db);
-    // The seek runs inside the write transaction, so two workstations saving the same new key cannot both add it.
     if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
-        if (seekKey(rows, layout, key, indexNumber))
+        work(rows, seekKey(rows, layout, key, indexNumber));
+        if (db.error().isSet())
+            db.rollback();
+        else
+            db.commit();
+    }
+    lastError = db.error();
+    return lastError.number;
+}
+} // namespace
+
+int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
+{
+    const int error = writeRow(table, key, databasePath, indexNumber, [table](TableRecordSet &rows, bool found) {
+        if (found)
             rows.edit();
         else
             rows.addNew();
         StoreRecordBuffer(table, rows);
-        if (!db.error().isSet())
+        if (!rows.database().error().isSet())
             rows.update();
-        if (db.error().isSet())
-            db.rollback();
-        else
-            db.commit();
-    }
-    lastError = db.error();
-    rows.close();
-    db.close();
-    if (lastError.isSet())
+    });
+    if (error)
         showMessage(lastError.description + QString::number(lastError.number));
-    return lastError.number;
+    return error;
 }
 
 int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
 {
-    const TableLayout &layout = TableCatalogue::instance().layout(table);
-    Database db;
-    TableRecordSet rows(db);
-    if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
-        if (seekKey(rows, layout, key, indexNumber))
+    return writeRow(table, key, databasePath, indexNumber, [](TableRecordSet &rows, bool found) {
+        if (found)
             rows.remove();
-        if (db.error().isSet())
-            db.rollback();
-        else
-            db.commit();
-    }
-    lastError = db.error();
-    return lastError.number;
+    });
 }
 
 const EngineError &LastRecordError()
