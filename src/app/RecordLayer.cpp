@@ -196,17 +196,16 @@ bool FindRecord(int table, const QString &key, const QString &databasePath, int 
 }
 
 namespace {
-// Opens the table for writing and seeks the key inside one write transaction (so two workstations saving the same
-// new key cannot both add it), lets `work` change the row, then commits, or rolls back when any step set an error.
+// Opens the table for writing inside one write transaction (so two workstations saving the same new key cannot
+// both add it), lets `work` seek and change the row, then commits, or rolls back when any step set an error.
 // Keeps the error as the last one of the record layer and returns its number.
-int writeRow(int table, const QString &key, const QString &databasePath, int indexNumber,
-             const std::function<void(TableRecordSet &, bool found)> &work)
+int writeRow(int table, const QString &databasePath, const std::function<void(TableRecordSet &, const TableLayout &)> &work)
 {
     const TableLayout &layout = TableCatalogue::instance().layout(table);
     Database db;
     TableRecordSet rows(db);
     if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
-        work(rows, seekKey(rows, layout, key, indexNumber));
+        work(rows, layout);
         if (db.error().isSet())
             db.rollback();
         else
@@ -217,26 +216,37 @@ int writeRow(int table, const QString &key, const QString &databasePath, int ind
 }
 } // namespace
 
+void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber)
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(table);
+    if (seekKey(rows, layout, key, indexNumber))
+        rows.edit();
+    else
+        rows.addNew();
+    StoreRecordBuffer(table, rows);
+    if (!rows.database().error().isSet())
+        rows.update();
+}
+
+void ShowRecordError(const EngineError &error)
+{
+    showMessage(error.description + QString::number(error.number));
+}
+
 int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
 {
-    const int error = writeRow(table, key, databasePath, indexNumber, [table](TableRecordSet &rows, bool found) {
-        if (found)
-            rows.edit();
-        else
-            rows.addNew();
-        StoreRecordBuffer(table, rows);
-        if (!rows.database().error().isSet())
-            rows.update();
+    const int error = writeRow(table, databasePath, [&](TableRecordSet &rows, const TableLayout &) {
+        StoreRecord(rows, table, key, indexNumber);
     });
     if (error)
-        showMessage(lastError.description + QString::number(lastError.number));
+        ShowRecordError(lastError);
     return error;
 }
 
 int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
 {
-    return writeRow(table, key, databasePath, indexNumber, [](TableRecordSet &rows, bool found) {
-        if (found)
+    return writeRow(table, databasePath, [&](TableRecordSet &rows, const TableLayout &layout) {
+        if (seekKey(rows, layout, key, indexNumber))
             rows.remove();
     });
 }

@@ -55,6 +55,12 @@ int SaveRecord(int table, const QString &key, const QString &databasePath, int i
 // Deletes the row of the key, if any, in one transaction; 0 also when nothing matched. No message.
 int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
 
+// The steps of SaveRecord for callers that hold their own transaction on an open table: seek the key, add or
+// edit the row, store the buffer, update. Errors are set on the table's database.
+void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber);
+// Shows a record-layer error as SaveRecord does: its description followed by its number.
+void ShowRecordError(const EngineError &error);
+
 // The error of the last FindRecord, SaveRecord or DeleteRecord (number 0 after success).
 const EngineError &LastRecordError();
 
