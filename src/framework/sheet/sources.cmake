@@ -1,5 +1,8 @@
 # Sources of the sheet component. Core part: no widgets. Widget part: goes into the windows library.
 set(SHEET_CORE_SOURCES
+    framework/sheet/CellTextOrder.cpp
+    framework/sheet/GridBlockAction.cpp
+    framework/sheet/Sheet.cpp
 )
 set(SHEET_WIDGET_SOURCES
 )

@@ -1,0 +1,370 @@
+#include "framework/sheet/Sheet.h"
+
+#include "framework/sheet/CellTextOrder.h"
+
+namespace qam {
+
+QColor fromWindowsColour(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int toWindowsColour(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+Sheet::Sheet(QObject *parent) : QObject(parent)
+{
+    reset();
+}
+
+void Sheet::reset()
+{
+    m_maxRows = 0;
+    m_maxCols = 0;
+    m_cells.clear();
+    m_columnWidths.clear();
+    m_rowHeights.clear();
+    m_defaultColumnWidth = DefaultColumnWidthMm;
+    m_defaultRowHeight = DefaultRowHeightMm;
+    m_spans.clear();
+    m_defaultFontFamily = QStringLiteral("굴림체");
+    m_defaultFontSize = 10;
+    m_printOptions = PrintOptions();
+    m_printFooter.clear();
+    m_orientation = PageOrientation::Portrait;
+    m_margins = QMarginsF(10, 10, 10, 10);
+    m_title.clear();
+    m_activeCol = 1;
+    m_activeRow = 1;
+    m_selection = CellBlock();
+    m_sortKey = 1;
+    m_sortKeyOrder = SortAscending;
+    emit structureChanged();
+}
+
+void Sheet::setMaxRows(int rows)
+{
+    rows = std::max(rows, 0);
+    if (rows == m_maxRows)
+        return;
+    m_maxRows = rows;
+    dropOutside();
+    emit structureChanged();
+}
+
+void Sheet::setMaxCols(int cols)
+{
+    cols = std::max(cols, 0);
+    if (cols == m_maxCols)
+        return;
+    m_maxCols = cols;
+    dropOutside();
+    emit structureChanged();
+}
+
+void Sheet::dropOutside()
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (isValidCell(colOf(it.key()), rowOf(it.key())))
+            ++it;
+        else
+            it = m_cells.erase(it);
+    }
+    for (auto it = m_columnWidths.begin(); it != m_columnWidths.end();)
+        it = it.key() > m_maxCols ? m_columnWidths.erase(it) : std::next(it);
+    for (auto it = m_rowHeights.begin(); it != m_rowHeights.end();)
+        it = it.key() > m_maxRows ? m_rowHeights.erase(it) : std::next(it);
+    // A span that no longer fits whole is cut to what remains, or dropped when only its corner would be left.
+    QList<CellSpan> kept;
+    for (CellSpan span : std::as_const(m_spans)) {
+        span.colCount = std::min(span.colCount, m_maxCols - span.col + 1);
+        span.rowCount = std::min(span.rowCount, m_maxRows - span.row + 1);
+        if (span.colCount >= 1 && span.rowCount >= 1 && span.colCount * span.rowCount > 1)
+            kept << span;
+    }
+    m_spans = kept;
+}
+
+bool Sheet::isValidCell(int col, int row) const
+{
+    return col >= 0 && row >= 0 && col <= m_maxCols && row <= m_maxRows;
+}
+
+QString Sheet::text(int col, int row) const
+{
+    const auto it = m_cells.constFind(key(col, row));
+    return it == m_cells.cend() ? QString() : it->text;
+}
+
+void Sheet::setText(int col, int row, const QString &text)
+{
+    if (!isValidCell(col, row) || this->text(col, row) == text)
+        return;
+    Cell &cell = m_cells[key(col, row)];
+    cell.text = text;
+    if (cell.text.isEmpty() && cell.format == CellFormat())
+        m_cells.remove(key(col, row));
+    emit cellChanged(col, row);
+}
+
+CellFormat Sheet::format(int col, int row) const
+{
+    const auto it = m_cells.constFind(key(col, row));
+    return it == m_cells.cend() ? CellFormat() : it->format;
+}
+
+void Sheet::setFormat(int col, int row, const CellFormat &format)
+{
+    if (!isValidCell(col, row) || this->format(col, row) == format)
+        return;
+    Cell &cell = m_cells[key(col, row)];
+    cell.format = format;
+    if (cell.text.isEmpty() && cell.format == CellFormat())
+        m_cells.remove(key(col, row));
+    emit cellChanged(col, row);
+}
+
+bool Sheet::isDefaultCell(int col, int row) const
+{
+    return !m_cells.contains(key(col, row));
+}
+
+void Sheet::updateFormat(int col, int row, const std::function<void(CellFormat &)> &change)
+{
+    CellFormat changed = format(col, row);
+    change(changed);
+    setFormat(col, row, changed);
+}
+
+void Sheet::setForeColour(int col, int row, int windowsColour)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.foreColour = windowsColour; });
+}
+
+void Sheet::setBackColour(int col, int row, int windowsColour)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.backColour = windowsColour; });
+}
+
+void Sheet::setBold(int col, int row, bool bold)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.bold = bold; });
+}
+
+void Sheet::setFont(int col, int row, const QString &family, double pointSize)
+{
+    updateFormat(col, row, [&](CellFormat &f) {
+        f.fontFamily = family;
+        f.fontSize = pointSize;
+    });
+}
+
+void Sheet::setAlignment(int col, int row, HAlign horizontal, VAlign vertical)
+{
+    updateFormat(col, row, [&](CellFormat &f) {
+        f.hAlign = horizontal;
+        f.vAlign = vertical;
+    });
+}
+
+void Sheet::setLocked(int col, int row, bool locked)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.locked = locked; });
+}
+
+void Sheet::setCellType(int col, int row, CellType type, const QStringList &items)
+{
+    updateFormat(col, row, [&](CellFormat &f) {
+        f.type = type;
+        f.items = items;
+    });
+}
+
+void Sheet::setEditLength(int col, int row, int length)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.editLength = std::max(length, 0); });
+}
+
+void Sheet::setWordWrap(int col, int row, bool wrap)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.wordWrap = wrap; });
+}
+
+void Sheet::setBorders(int col, int row, const CellBorders &borders)
+{
+    updateFormat(col, row, [&](CellFormat &f) { f.borders = borders; });
+}
+
+int Sheet::lastFilledRow() const
+{
+    int last = 0;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (!it->text.isEmpty() && colOf(it.key()) > 0)
+            last = std::max(last, rowOf(it.key()));
+    return last;
+}
+
+int Sheet::lastFilledCol() const
+{
+    int last = 0;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (!it->text.isEmpty() && rowOf(it.key()) > 0)
+            last = std::max(last, colOf(it.key()));
+    return last;
+}
+
+double Sheet::columnWidth(int col) const
+{
+    return m_columnWidths.value(col, col == 0 ? RowHeadingWidthMm : m_defaultColumnWidth);
+}
+
+void Sheet::setColumnWidth(int col, double mm)
+{
+    if (col < 0 || col > m_maxCols)
+        return;
+    m_columnWidths[col] = std::max(mm, 0.0);
+    emit structureChanged();
+}
+
+double Sheet::rowHeight(int row) const
+{
+    return m_rowHeights.value(row, m_defaultRowHeight);
+}
+
+void Sheet::setRowHeight(int row, double mm)
+{
+    if (row < 0 || row > m_maxRows)
+        return;
+    m_rowHeights[row] = std::max(mm, 0.0);
+    emit structureChanged();
+}
+
+void Sheet::setDefaultColumnWidth(double mm)
+{
+    m_defaultColumnWidth = std::max(mm, 0.0);
+    emit structureChanged();
+}
+
+void Sheet::setDefaultRowHeight(double mm)
+{
+    m_defaultRowHeight = std::max(mm, 0.0);
+    emit structureChanged();
+}
+
+void Sheet::addSpan(int col, int row, int colCount, int rowCount)
+{
+    if (col < 1 || row < 1 || colCount < 1 || rowCount < 1 || !isValidCell(col + colCount - 1, row + rowCount - 1))
+        return;
+    const CellSpan added{col, row, colCount, rowCount};
+    const auto overlaps = [&](const CellSpan &s) {
+        return s.col < added.col + added.colCount && added.col < s.col + s.colCount &&
+               s.row < added.row + added.rowCount && added.row < s.row + s.rowCount;
+    };
+    m_spans.removeIf(overlaps);
+    if (colCount * rowCount > 1)
+        m_spans << added;
+    emit structureChanged();
+}
+
+void Sheet::removeSpan(int col, int row)
+{
+    if (m_spans.removeIf([&](const CellSpan &s) { return s.col == col && s.row == row; }) > 0)
+        emit structureChanged();
+}
+
+std::optional<CellSpan> Sheet::spanAt(int col, int row) const
+{
+    for (const CellSpan &span : m_spans)
+        if (span.covers(col, row))
+            return span;
+    return std::nullopt;
+}
+
+void Sheet::setDefaultFont(const QString &family, double pointSize)
+{
+    m_defaultFontFamily = family;
+    m_defaultFontSize = pointSize;
+    emit structureChanged();
+}
+
+void Sheet::setActiveCell(int col, int row)
+{
+    if (col == m_activeCol && row == m_activeRow)
+        return;
+    m_activeCol = col;
+    m_activeRow = row;
+    emit activeCellChanged(col, row);
+}
+
+void Sheet::setSelection(int col, int row, int col2, int row2)
+{
+    m_selection = normalisedBlock(col, row, col2, row2);
+    emit selectionChanged();
+}
+
+CellBlock Sheet::normalisedBlock(int col, int row, int col2, int row2) const
+{
+    if (col == -1 || col2 == -1) {
+        col = 1;
+        col2 = m_maxCols;
+    }
+    if (row == -1 || row2 == -1) {
+        row = 1;
+        row2 = m_maxRows;
+    }
+    return {std::min(col, col2), std::min(row, row2), std::max(col, col2), std::max(row, row2)};
+}
+
+void Sheet::clearBlock(int col, int row, int col2, int row2)
+{
+    const CellBlock block = normalisedBlock(col, row, col2, row2);
+    m_cells.removeIf([&](const auto &it) { return block.contains(colOf(it.key()), rowOf(it.key())); });
+    emit blockChanged(block.col, block.row, block.col2, block.row2);
+}
+
+void Sheet::clearBlockText(int col, int row, int col2, int row2)
+{
+    const CellBlock block = normalisedBlock(col, row, col2, row2);
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (block.contains(colOf(it.key()), rowOf(it.key()))) {
+            it->text.clear();
+            if (it->format == CellFormat()) {
+                it = m_cells.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    emit blockChanged(block.col, block.row, block.col2, block.row2);
+}
+
+void Sheet::sortBlock(int col, int row, int col2, int row2, int keyColumn, bool ascending)
+{
+    const CellBlock block = normalisedBlock(col, row, col2, row2);
+    if (block.row2 <= block.row)
+        return;
+    QStringList keys;
+    QList<QHash<int, Cell>> rows; // per block row: the block's cells by column
+    for (int r = block.row; r <= block.row2; ++r) {
+        keys << text(keyColumn, r);
+        QHash<int, Cell> cells;
+        for (int c = block.col; c <= block.col2; ++c) {
+            const auto it = m_cells.constFind(key(c, r));
+            if (it != m_cells.cend())
+                cells.insert(c, *it);
+        }
+        rows << cells;
+    }
+    const QList<int> order = stableOrder(keys, ascending);
+    m_cells.removeIf([&](const auto &it) { return block.contains(colOf(it.key()), rowOf(it.key())); });
+    for (int i = 0; i < order.size(); ++i) {
+        const QHash<int, Cell> &cells = rows[order[i]];
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+            m_cells.insert(key(it.key(), block.row + i), *it);
+    }
+    emit blockChanged(block.col, block.row, block.col2, block.row2);
+}
+
+} // namespace qam
