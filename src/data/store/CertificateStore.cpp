@@ -1,0 +1,172 @@
+#include "CertificateStore.h"
+
+#include "app/KoreanText.h"
+#include "app/RecordLayer.h"
+#include "app/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "data/engine/TableRecordSet.h"
+
+namespace qam {
+
+namespace {
+constexpr int lastSerial = 9999;
+
+bool isYear(const QString &text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QString serialText(int serial)
+{
+    return QStringLiteral("%1").arg(serial, 4, 10, QChar(u'0'));
+}
+
+// The highest serial of a kind in a year on an open certificate database; 0 when there is none.
+int highestSerial(Database &db, const QString &year, const QString &kind)
+{
+    Query query(db);
+    if (!query.exec(QStringLiteral("select [no] from diagnose where [sw] = ? and [yy] = ? order by [no] desc"),
+                    {kind, year})
+        || !query.next())
+        return 0;
+    return int(leadingNumber(query.text(QStringLiteral("no"))));
+}
+
+bool exists(Database &db, const QString &key)
+{
+    Query query(db);
+    return query.exec(QStringLiteral("select 1 from diagnose where [key] = ?"), {key}) && query.next();
+}
+} // namespace
+
+QString BlankToSpace(const QVariant &value)
+{
+    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+QString certificateKey(const QString &yearNumber, const QString &kind)
+{
+    return yearNumber.trimmed() + kind;
+}
+
+QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted)
+{
+    if (exhausted)
+        *exhausted = false;
+    const QString year = issueDate.trimmed().left(4);
+    if (!isYear(year))
+        return {};
+    Database db;
+    const int highest = db.open(DiagnoseDb(), Database::Mode::ReadOnly) ? highestSerial(db, year, kind) : 0;
+    if (highest >= lastSerial) {
+        if (exhausted)
+            *exhausted = true;
+        return {};
+    }
+    return year + serialText(highest + 1);
+}
+
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool shownAsNew)
+{
+    CertificateSave result;
+    result.yearNumber = yearNumber.trimmed();
+    Database db;
+    TableRecordSet rows(db);
+    const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+    if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
+        if (shownAsNew && exists(db, certificateKey(result.yearNumber, kind))) {
+            const int next = highestSerial(db, result.yearNumber.left(4), kind) + 1;
+            result.exhausted = next > lastSerial;
+            result.renumbered = !result.exhausted;
+            result.yearNumber = result.yearNumber.left(4) + serialText(next);
+        }
+        if (!result.exhausted) {
+            const QString key = certificateKey(result.yearNumber, kind);
+            RecordBuffer &buffer = Buffer(Table::Diagnose);
+            buffer.set(QStringLiteral("Key"), key);
+            buffer.set(QStringLiteral("Yy"), result.yearNumber.left(4));
+            buffer.set(QStringLiteral("No"), result.yearNumber.mid(4));
+            buffer.set(QStringLiteral("Sw"), kind);
+            StoreRecord(rows, Table::Diagnose, key, 1);
+        }
+        if (db.error().isSet() || result.exhausted)
+            db.rollback();
+        else
+            db.commit();
+    }
+    result.error = db.error().number;
+    if (result.error)
+        ShowRecordError(db.error());
+    return result;
+}
+
+bool LoadCertificate(const QString &yearNumber, const QString &kind)
+{
+    return FindRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
+}
+
+int DeleteCertificate(const QString &yearNumber, const QString &kind)
+{
+    return DeleteRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
+}
+
+QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind)
+{
+    QVector<IssuedCertificate> list;
+    Database db;
+    if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
+        return list;
+    Query query(db);
+    if (!query.exec(QStringLiteral("select * from diagnose where sw = ? order by tt10"), {kind}))
+        return list;
+    while (query.next()) {
+        list.append({query.text(QStringLiteral("tt43")), query.text(QStringLiteral("tt10")),
+                     query.text(QStringLiteral("tt2")),
+                     query.text(QStringLiteral("yy")) + u'-' + query.text(QStringLiteral("no"))});
+    }
+    return list;
+}
+
+int SaveDiagnoseRow(const QString &chart, const QString &key, const QString &databasePath,
+                    const DiagnoseRowTexts &texts)
+{
+    Database db;
+    TableRecordSet rows(db);
+    if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(QStringLiteral("Diagnose"))
+        && rows.setIndex(QStringLiteral("Key")) && db.beginTransaction(true)) {
+        if (rows.seek(key))
+            rows.edit();
+        else
+            rows.addNew();
+        const QList<QPair<const char *, QString>> columns{
+            {"Key", key},       {"Yy", key.left(4)},         {"No", key.mid(4, 4)},
+            {"Sw", key.right(2)}, {"tt1", texts.name},       {"tt2", texts.insuredName},
+            {"tt10", chart},    {"tt11", texts.address1},    {"tt12", texts.address2},
+            {"tt36", texts.insurerCode}, {"tt37", texts.insurerName}, {"tt38", texts.cardNumber},
+            {"tt31", texts.ppd}, {"tt41", texts.issueDate},  {"tt39", texts.insuredId},
+            {"tt40", texts.patientId}};
+        const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+        for (const auto &[column, value] : columns) {
+            const QString text = BlankToSpace(value);
+            const FieldSpec &field = layout.fields.at(layout.fieldIndex(QString::fromLatin1(column)));
+            if (AnsiLength(text) > field.width && !db.error().isSet())
+                db.setError(EngineErrorNumber::FieldTooSmall,
+                            QStringLiteral("'%1' 항목은 %2바이트까지 넣을 수 있습니다. ").arg(field.name).arg(field.width));
+            rows.setValue(field.name, text);
+        }
+        if (!db.error().isSet())
+            rows.update();
+        if (db.error().isSet())
+            db.rollback();
+        else
+            db.commit();
+    }
+    if (db.error().isSet())
+        ShowRecordError(db.error());
+    return db.error().number;
+}
+
+} // namespace qam

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/engine/EngineError.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace qam {
+
+// Issued certificates in table "diagnose" of the certificate database: one or more rows per certificate under
+// year, serial and kind. The year-number is the four-digit year and four-digit serial ("20260012").
+
+// " " for a Null or blank value, else the trimmed text.
+QString BlankToSpace(const QVariant &value);
+
+// The key of a certificate: year-number + kind ("2026001202").
+QString certificateKey(const QString &yearNumber, const QString &kind);
+
+// The next year-number of a kind in the year of an issue date ("YYYY-MM-DD"): the highest serial stored + 1,
+// "0001" for the first of a year. Empty when the date has no four-digit year, or when the year's serials are
+// used up (`exhausted` then true): after 9999 no number is given, never a wrap to 0000.
+QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted = nullptr);
+
+struct CertificateSave {
+    int error = 0;          // 0 on success
+    QString yearNumber;     // the year-number stored under
+    bool renumbered = false; // the proposed number had been taken meanwhile; the next free one was used
+    bool exhausted = false;  // the proposed number was taken and no serial was left
+};
+
+// Stores the certificate buffer (table 77: the caller filled the kind's fields; key, year, serial and kind are set
+// here) in one write transaction. A certificate shown as new is never saved over one that another workstation
+// stored under the same number in the meantime: the save takes the next free number of its year and kind in the
+// same transaction and says so. A database error rolls everything back and is shown as its description and
+// number.
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool shownAsNew);
+
+// Loads a certificate's row into the buffer of table 77.
+bool LoadCertificate(const QString &yearNumber, const QString &kind);
+// Deletes a certificate's row; 0 also when there was none.
+int DeleteCertificate(const QString &yearNumber, const QString &kind);
+
+// One line of the list of issued certificates of a kind.
+struct IssuedCertificate {
+    QString issueDate;
+    QString chart;
+    QString name;
+    QString yearNumber; // "YYYY-NNNN"
+};
+QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind);
+
+// The vaccination certificate's direct row write: only the named columns are written, so an edit keeps the others.
+struct DiagnoseRowTexts {
+    QString name, insuredName, address1, address2, insurerCode, insurerName, cardNumber, ppd, issueDate,
+        insuredId, patientId; // tt1, tt2, tt11, tt12, tt36, tt37, tt38, tt31, tt41, tt39, tt40
+};
+int SaveDiagnoseRow(const QString &chart, const QString &key, const QString &databasePath,
+                    const DiagnoseRowTexts &texts);
+
+} // namespace qam

@@ -1,0 +1,210 @@
+#include "app/RecordLayer.h"
+#include "app/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "data/store/CertificateStore.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempClinic.h"
+
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+// A clinic with an empty certificate database configured as setting 49.
+struct StoreClinic {
+    TempClinic clinic;
+    QString file;
+    StoreClinic()
+    {
+        file = clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        Setup::clear();
+        Setup::setText(Setup::DiagnoseDbCode, "c:\\qam\\db\\Diagnose.mdb");
+    }
+    void add(const QString &yy, const QString &no, const QString &sw, const QString &name = "홍길동")
+    {
+        Database db;
+        QVERIFY(db.open(file, Database::Mode::ReadWrite));
+        QCOMPARE(db.execute("insert into diagnose ([key], yy, [no], sw, tt2, tt10, tt43) values (?,?,?,?,?,?,?)",
+                            {yy + no + sw, yy, no, sw, name, "1001", yy + "-03-01"}),
+                 1);
+    }
+    int rows(const QString &where = "1 = 1") const
+    {
+        Database db;
+        db.open(file, Database::Mode::ReadOnly);
+        Query query(db);
+        return query.exec("select count(*) from diagnose where " + where) && query.next() ? query.value(0).toInt()
+                                                                                           : -1;
+    }
+};
+
+void fillGeneralCertificate(const QString &name)
+{
+    ClearRecordBuffer(Table::Diagnose);
+    Buffer(Table::Diagnose).set("tt2", name);
+    Buffer(Table::Diagnose).set("tt10", "1001");
+}
+} // namespace
+
+class TestCertificateStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numbering_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // yy/no/sw
+        QTest::addColumn<QString>("issueDate");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("first of a year") << QStringList{} << "1998-03-05" << "02" << "19980001";
+        QTest::newRow("after 0001 0002 0005") << QStringList{"1998/0001/02", "1998/0002/02", "1998/0005/02"}
+                                              << "1998-07-01" << "02" << "19980006";
+        QTest::newRow("a new year starts again") << QStringList{"1998/0001/02", "1998/0005/02"} << "1999-01-02" << "02"
+                                                 << "19990001";
+        QTest::newRow("kinds number independently") << QStringList{"1998/0001/02", "1998/0002/02"} << "1998-07-01"
+                                                    << "03" << "19980001";
+        QTest::newRow("no year in the date") << QStringList{} << "98-07-01" << "02" << "";
+        QTest::newRow("apostrophe in the date") << QStringList{} << "19'8-07-01" << "02" << "";
+    }
+
+    void numbering()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, issueDate);
+        QFETCH(QString, kind);
+        QFETCH(QString, next);
+        StoreClinic store;
+        for (const QString &row : stored) {
+            const QStringList parts = row.split('/');
+            store.add(parts[0], parts[1], parts[2]);
+        }
+        bool exhausted = true;
+        QCOMPARE(NextCertificateNumber(issueDate, kind, &exhausted), next);
+        QVERIFY(!exhausted);
+    }
+
+    void afterNineThousandNineHundredNinetyNineNoNumber()
+    {
+        StoreClinic store;
+        store.add("2026", "9999", "02");
+        bool exhausted = false;
+        QCOMPARE(NextCertificateNumber("2026-12-12", "02", &exhausted), QString());
+        QVERIFY(exhausted);
+    }
+
+    void saveTwiceKeepsOneRowAndEmptyTextsAreBlanks()
+    {
+        StoreClinic store;
+        fillGeneralCertificate("홍길동");
+        CertificateSave saved = SaveCertificate("19980001", "02", true);
+        QCOMPARE(saved.error, 0);
+        QVERIFY(!saved.renumbered);
+        fillGeneralCertificate("김철수");
+        saved = SaveCertificate("19980001", "02", false); // shown as an existing certificate: overwritten
+        QCOMPARE(saved.error, 0);
+        QCOMPARE(store.rows(), 1);
+        QVERIFY(LoadCertificate("19980001", "02"));
+        QCOMPARE(Buffer(Table::Diagnose).text("tt2"), QStringLiteral("김철수"));
+        QCOMPARE(Buffer(Table::Diagnose).text("Key"), QStringLiteral("1998000102"));
+        QCOMPARE(Buffer(Table::Diagnose).text("No"), QStringLiteral("0001"));
+        QCOMPARE(store.rows("tt11 = ' '"), 1);
+    }
+
+    void aNewCertificateNeverOverwritesOneSavedMeanwhile()
+    {
+        StoreClinic store;
+        // Two workstations proposed the same number; the other one saved first.
+        const QString proposed = NextCertificateNumber("2026-12-12", "02");
+        QCOMPARE(proposed, QStringLiteral("20260001"));
+        store.add("2026", "0001", "02", "다른환자");
+        fillGeneralCertificate("홍길동");
+        const CertificateSave saved = SaveCertificate(proposed, "02", true);
+        QCOMPARE(saved.error, 0);
+        QVERIFY(saved.renumbered);
+        QCOMPARE(saved.yearNumber, QStringLiteral("20260002"));
+        QCOMPARE(store.rows("[key] = '2026000102' and tt2 = '다른환자'"), 1);
+        QCOMPARE(store.rows("[key] = '2026000202' and tt2 = '홍길동' and [no] = '0002'"), 1);
+    }
+
+    void aTakenNumberWithNoSerialLeftIsRefused()
+    {
+        StoreClinic store;
+        store.add("2026", "9999", "02", "다른환자");
+        fillGeneralCertificate("홍길동");
+        const CertificateSave saved = SaveCertificate("20269999", "02", true);
+        QVERIFY(saved.exhausted);
+        QCOMPARE(store.rows("tt2 = '홍길동'"), 0);
+    }
+
+    void databaseErrorOnSaveIsShownAndNothingStays()
+    {
+        StoreClinic store;
+        ScriptedMessages messages;
+        messages.expect("'tt2'");
+        fillGeneralCertificate(QString(7, QChar(u'가'))); // 14 bytes in 12
+        const CertificateSave saved = SaveCertificate("20260001", "02", true);
+        QCOMPARE(saved.error, EngineErrorNumber::FieldTooSmall);
+        QCOMPARE(store.rows(), 0);
+
+        Setup::setText(Setup::DiagnoseDbCode, "c:\\qam\\db\\Missing.mdb");
+        messages.expect("Missing");
+        QVERIFY(SaveCertificate("20260001", "02", true).error > 0);
+    }
+
+    void deleteAndTheIssuedList()
+    {
+        StoreClinic store;
+        store.add("2026", "0002", "02", "나중");
+        store.add("2026", "0001", "02", "처음");
+        store.add("2026", "0001", "03", "상해");
+        QVector<IssuedCertificate> list = LoadIssuedCertificates("02");
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).yearNumber.size(), 9);
+        QCOMPARE(list.at(0).issueDate, QStringLiteral("2026-03-01"));
+        QCOMPARE(DeleteCertificate("20260002", "02"), 0);
+        QCOMPARE(DeleteCertificate("20260009", "02"), 0); // nothing there: still 0
+        list = LoadIssuedCertificates("02");
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.at(0).name, QStringLiteral("처음"));
+        QCOMPARE(list.at(0).yearNumber, QStringLiteral("2026-0001"));
+    }
+
+    void blankToSpace_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << " ";
+        QTest::newRow("blank") << QVariant("   ") << " ";
+        QTest::newRow("trimmed") << QVariant("  홍길동 ") << "홍길동";
+        QTest::newRow("number") << QVariant(12) << "12";
+    }
+
+    void blankToSpace()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(BlankToSpace(value), text);
+    }
+
+    void saveDiagnoseRowKeepsColumnsItDoesNotName()
+    {
+        StoreClinic store;
+        store.add("2026", "0001", "18", "예전");
+        Database db;
+        QVERIFY(db.open(store.file, Database::Mode::ReadWrite));
+        QCOMPARE(db.execute("update diagnose set tt20 = '보존' where [key] = '2026000118'"), 1);
+        db.close();
+        DiagnoseRowTexts texts;
+        texts.name = "김영희";
+        texts.issueDate = "2026-12-12";
+        QCOMPARE(SaveDiagnoseRow("1001", "2026000118", "c:\\qam\\db\\Diagnose.mdb", texts), 0);
+        QCOMPARE(store.rows("tt1 = '김영희' and tt20 = '보존' and tt2 = ' ' and sw = '18'"), 1);
+        QCOMPARE(SaveDiagnoseRow("1002", "2026000218", "c:\\qam\\db\\Diagnose.mdb", texts), 0);
+        QCOMPARE(store.rows("sw = '18'"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCertificateStore)
+#include "tst_certificatestore.moc"
