@@ -3,6 +3,8 @@ set(SHEET_CORE_SOURCES
     framework/sheet/CellTextOrder.cpp
     framework/sheet/GridBlockAction.cpp
     framework/sheet/Sheet.cpp
+    framework/sheet/SheetFileRead.cpp
+    framework/sheet/SheetFileWrite.cpp
 )
 set(SHEET_WIDGET_SOURCES
 )

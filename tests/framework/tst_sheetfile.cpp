@@ -1,0 +1,229 @@
+#include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A sheet that is not empty, to see that a failed load empties it.
+void fillSomething(Sheet &sheet)
+{
+    sheet.setMaxCols(3);
+    sheet.setMaxRows(3);
+    sheet.setText(1, 1, QStringLiteral("old"));
+    sheet.setTitle(QStringLiteral("old"));
+}
+
+void verifyEmpty(const Sheet &sheet)
+{
+    QCOMPARE(sheet.maxCols(), 0);
+    QCOMPARE(sheet.maxRows(), 0);
+    QVERIFY(sheet.text(1, 1).isEmpty());
+    QVERIFY(sheet.title().isEmpty());
+}
+
+} // namespace
+
+class TestSheetFile : public QObject {
+    Q_OBJECT
+
+    QString samplePath() const { return QFINDTESTDATA("layouts/certificate.ss2"); }
+
+private slots:
+    void sampleReadsAsWritten()
+    {
+        Sheet sheet;
+        QString error;
+        QVERIFY2(loadTabFile(sheet, samplePath(), &error), qPrintable(error));
+        QCOMPARE(sheet.title(), QStringLiteral("진단서"));
+        QCOMPARE(sheet.maxCols(), 4);
+        QCOMPARE(sheet.maxRows(), 6);
+        QCOMPARE(sheet.columnWidth(1), 30.0);
+        QCOMPARE(sheet.columnWidth(2), 40.0);
+        QCOMPARE(sheet.columnWidth(4), 52.5);
+        QCOMPARE(sheet.rowHeight(5), 30.0);
+        QCOMPARE(sheet.text(1, 0), QStringLiteral("항목"));
+        QCOMPARE(sheet.text(0, 5), QStringLiteral("소견"));
+        QCOMPARE(sheet.spanAt(4, 1), (std::optional<CellSpan>{{1, 1, 4, 1}}));
+        QCOMPARE(sheet.printOptions(), PrintOptions::allOff());
+        QCOMPARE(sheet.printFooter(), QStringLiteral("/c/p"));
+        QCOMPARE(sheet.marginsMm(), QMarginsF(15, 20, 15, 15));
+        QCOMPARE(sheet.text(2, 2), QStringLiteral("홍길동"));
+        QCOMPARE(sheet.text(4, 4), QStringLiteral("\"인용\"\t줄\\끝"));
+        const CellFormat title = sheet.format(1, 1);
+        QCOMPARE(title.fontFamily, QStringLiteral("바탕"));
+        QCOMPARE(title.fontSize, 20.0);
+        QVERIFY(title.bold);
+        QCOMPARE(title.hAlign, HAlign::Centre);
+        QCOMPARE(sheet.format(1, 2).backColour, 8438015);
+        QCOMPARE(sheet.format(1, 2).borders, CellBorders::box(BorderWeight::Thin));
+        QCOMPARE(sheet.format(4, 2).type, CellType::ComboBox);
+        QCOMPARE(sheet.format(4, 2).items, (QStringList{"남", "여"}));
+        QCOMPARE(sheet.format(2, 2).editLength, 10);
+        QCOMPARE(sheet.format(2, 5).borders.bottom, BorderWeight::Thick);
+        QVERIFY(sheet.format(3, 0).bold);
+    }
+
+    void sampleWritesBackByteForByte()
+    {
+        Sheet sheet;
+        QString error;
+        QVERIFY2(loadTabFile(sheet, samplePath(), &error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("diagprint2.ss2"));
+        QVERIFY2(saveTabFile(sheet, copy, &error), qPrintable(error));
+        // Compared line by line, so a difference shows where it is.
+        QCOMPARE(QString::fromUtf8(readAll(copy)).split(QLatin1Char('\n')),
+                 QString::fromUtf8(readAll(samplePath())).split(QLatin1Char('\n')));
+        QCOMPARE(readAll(copy), readAll(samplePath()));
+    }
+
+    void everySettingSurvivesSaveAndLoad()
+    {
+        Sheet sheet;
+        sheet.setMaxCols(3);
+        sheet.setMaxRows(40);
+        sheet.setTitle(QStringLiteral("목록"));
+        sheet.setDefaultFont(QStringLiteral("돋움"), 9.5);
+        sheet.setDefaultColumnWidth(17.25);
+        sheet.setDefaultRowHeight(4.5);
+        sheet.setSortKey(3);
+        sheet.setSortKeyOrder(Sheet::SortDescending);
+        sheet.setPrintOptions({true, false, true, false, true, false, true});
+        sheet.setPrintFooter(QStringLiteral("/c쪽 /p"));
+        sheet.setOrientation(PageOrientation::Landscape);
+        sheet.setMarginsMm(QMarginsF(1, 2, 3, 4.5));
+        sheet.setText(2, 0, QStringLiteral("이름"));
+        sheet.setText(0, 7, QStringLiteral("합계"));
+        sheet.setColumnWidth(3, 0);
+        sheet.setRowHeight(0, 9);
+        sheet.addSpan(1, 39, 3, 2);
+        CellFormat f;
+        f.foreColour = 16711680;
+        f.backColour = 33023;
+        f.bold = true;
+        f.fontFamily = QStringLiteral("궁서");
+        f.fontSize = 11;
+        f.hAlign = HAlign::Right;
+        f.vAlign = VAlign::Top;
+        f.locked = true;
+        f.type = CellType::ComboBox;
+        f.items = QStringList{"가", "", "다"};
+        f.editLength = 3;
+        f.wordWrap = true;
+        f.borders = {BorderWeight::Thick, BorderWeight::None, BorderWeight::Thin, BorderWeight::Thick};
+        sheet.setFormat(3, 40, f);
+        sheet.setText(3, 40, QStringLiteral("끝\r\n\u0001"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("diaglist.ss2"));
+        QString error;
+        QVERIFY2(saveTabFile(sheet, path, &error), qPrintable(error));
+        Sheet loaded;
+        QVERIFY2(loadTabFile(loaded, path, &error), qPrintable(error));
+        QCOMPARE(loaded.maxCols(), 3);
+        QCOMPARE(loaded.maxRows(), 40);
+        QCOMPARE(loaded.title(), sheet.title());
+        QCOMPARE(loaded.defaultFontFamily(), QStringLiteral("돋움"));
+        QCOMPARE(loaded.defaultFontSize(), 9.5);
+        QCOMPARE(loaded.defaultColumnWidth(), 17.25);
+        QCOMPARE(loaded.defaultRowHeight(), 4.5);
+        QCOMPARE(loaded.sortKey(), 3);
+        QCOMPARE(loaded.sortKeyOrder(), Sheet::SortDescending);
+        QCOMPARE(loaded.printOptions(), sheet.printOptions());
+        QCOMPARE(loaded.printFooter(), sheet.printFooter());
+        QCOMPARE(loaded.orientation(), PageOrientation::Landscape);
+        QCOMPARE(loaded.marginsMm(), sheet.marginsMm());
+        QCOMPARE(loaded.text(2, 0), QStringLiteral("이름"));
+        QCOMPARE(loaded.text(0, 7), QStringLiteral("합계"));
+        QCOMPARE(loaded.columnWidth(3), 0.0);
+        QCOMPARE(loaded.rowHeight(0), 9.0);
+        QCOMPARE(loaded.spans(), sheet.spans());
+        QCOMPARE(loaded.format(3, 40), f);
+        QCOMPARE(loaded.text(3, 40), sheet.text(3, 40));
+        QCOMPARE(sheetLayoutText(loaded), readAll(path));
+    }
+
+    void missingFileEmptiesTheSheetWithoutError()
+    {
+        Sheet sheet;
+        fillSomething(sheet);
+        QTemporaryDir dir;
+        QString error = QStringLiteral("stale");
+        QVERIFY(!loadTabFile(sheet, dir.filePath(QStringLiteral("diagprint9.ss2")), &error));
+        QVERIFY(error.isEmpty());
+        verifyEmpty(sheet);
+    }
+
+    void badFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("expected"); // follows the file name in the error
+        const QByteArray head = "{\n    \"format\": \"qam-sheet\",\n    \"maxCols\": 2,\n    \"maxRows\": 2,\n";
+        QTest::newRow("missing comma") << QByteArray("{\n    \"format\": \"qam-sheet\"\n    \"maxCols\": 2\n}\n")
+                                       << QStringLiteral(" line 3: ");
+        QTest::newRow("bare word") << head + "    \"title\": 진단서\n}\n" << QStringLiteral(" line 5: ");
+        QTest::newRow("cut short") << head + "    \"cells\": [\n        {\"col\": 1, \"row\": 1}\n"
+                                   << QStringLiteral(" line 7: ");
+        QTest::newRow("not an object") << QByteArray("[1, 2]\n") << QStringLiteral(" line 1: ");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral(" line 1: ");
+        QTest::newRow("not a layout") << QByteArray("{\"maxCols\": 2}") << QStringLiteral(": not a sheet layout");
+        QTest::newRow("unknown key") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"bolt\": true}]\n}\n"
+                                     << QStringLiteral(": cells entry 1: unknown key \"bolt\"");
+        QTest::newRow("cell off the sheet") << head + "    \"cells\": [{\"col\": 1, \"row\": 1}, {\"col\": 3, \"row\": 1}]\n}\n"
+                                            << QStringLiteral(": cells entry 2: \"col\" must be a whole number from 0 to 2");
+        QTest::newRow("cell without address") << head + "    \"cells\": [{\"text\": \"x\"}]\n}\n"
+                                              << QStringLiteral(": cells entry 1: \"col\" is missing");
+        QTest::newRow("wrong kind") << head + "    \"print\": {\"colour\": 1}\n}\n"
+                                    << QStringLiteral(": print: \"colour\" must be true or false");
+        QTest::newRow("unknown word") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"align\": \"middle\"}]\n}\n"
+                                      << QStringLiteral(": cells entry 1: \"align\" must be one of: left, centre, right");
+        QTest::newRow("heading text in a cell") << head + "    \"cells\": [{\"col\": 1, \"row\": 0, \"text\": \"x\"}]\n}\n"
+                                                << QStringLiteral(": cells entry 1: heading texts are given with");
+        QTest::newRow("span off the sheet") << head + "    \"spans\": [{\"col\": 2, \"row\": 1, \"cols\": 2}]\n}\n"
+                                            << QStringLiteral(": spans entry 1: \"cols\" must be a whole number from 1 to 1");
+    }
+    void badFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("diagprint2.ss2"));
+        QVERIFY(writeAll(path, contents));
+        Sheet sheet;
+        fillSomething(sheet);
+        QString error;
+        QVERIFY(!loadTabFile(sheet, path, &error));
+        QVERIFY2(error.startsWith(path + expected), qPrintable(error));
+        verifyEmpty(sheet);
+    }
+
+    void unwritableFileNamesIt()
+    {
+        Sheet sheet;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("no-such-folder/diaglist.ss2"));
+        QString error;
+        QVERIFY(!saveTabFile(sheet, path, &error));
+        QVERIFY2(error.startsWith(path + QStringLiteral(": ")), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSheetFile)
+#include "tst_sheetfile.moc"
