@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace qam {
@@ -7,5 +8,16 @@ namespace qam {
 // The century digits (18, 19 or 20) that the 7th character of a resident registration number gives:
 // 1, 2, 5, 6 for the 1900s, 3, 4, 7, 8 for the 2000s, 9 and 0 for the 1800s; 0 when there is no such character.
 int residentCentury(const QString &number);
+
+// What a resident registration number tells of its holder, as every certificate shows it.
+struct ResidentInfo {
+    QDate birth;  // invalid when the number holds no valid date
+    QString sex;  // "남" for 1, 3, 5, 7, 9 in the 7th place, else "여"
+    int age = 0;  // whole years on the reference date; 0 when it cannot be computed
+};
+
+// Decodes a 13-character number (the dash left out). Without a century digit the birth year falls back to the
+// rule of today's date: "20" for numbers beginning below 10 when today is in the 2000s, else "19".
+ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference);
 
 } // namespace qam

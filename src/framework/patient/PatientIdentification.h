@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace qam {
+
+// What a certificate's head shows of a patient, read from the patient master.
+struct PatientHead {
+    QString name;
+    QString address1;
+    QString address2;
+    QString telephone;
+    QString residentNumber;
+    QString sex;   // "남" / "여"
+    int age = 0;   // whole years on the issue date; 0 when it cannot be computed
+    QDate birth;   // invalid when the resident number holds no valid date
+};
+
+// Reads the patient of a chart number; false (head untouched) when the patient master has no such patient.
+bool FillHeadFromPerson(const QString &chart, const QDate &issueDate, PatientHead &head);
+
+// One visit of a patient, from the yearly reception lists.
+struct Visit {
+    QString date;  // "YYYY-MM-DD"
+    qint64 sprice = 0, dc = 0, mprice = 0, hprice = 0, iprice = 0;
+    int gb1 = 0;
+    QString ascode;
+    qint64 tprice = 0;
+    int gb3 = 0, tn1 = 0, tn2 = 0;
+};
+
+// The patient's visits, oldest first, from the first year of the history (setting 19) to this year; hidden
+// visits are left out and years without a list file are skipped.
+QVector<Visit> LoadVisitHistory(const QString &chart);
+
+// The file of the reception list of a year, or empty for anything but a four-digit year.
+QString listDatabase(int year);
+// The file of the chart database of a month, or empty when `date` ("YYYY-MM-DD" or "YYYYMM...") does not give
+// a four-digit year and a month 01 to 12.
+QString chartDatabase(const QString &date);
+
+// A diagnosis preloaded from the patient's chart.
+struct ChartDiagnosis {
+    QString code;
+    QString name;
+};
+// The first `lines` diagnoses of the chart of the month of `chartMonthDate` ("YYYY-MM-DD"): the chart's second
+// list ("^02") when it has one, else the first ("^01"); a blank code ends them. Names are those typed in the chart
+// when `chartNames`, else the Korean names of the disease table (empty for a code it lacks).
+QVector<ChartDiagnosis> LoadChartDiagnoses(const QString &chart, const QString &chartMonthDate, int lines,
+                                           bool chartNames);
+
+// The Korean name of a disease code (or the clinic's own short code), or empty.
+QString DiseaseName(const QString &code);
+
+// "YYYYMM" of the latest visit, or of the issue date ("YYYYMMDD") when there is none.
+QString LatestVisitMonth(const QString &issueDate, const QVector<Visit> &visits);
+
+} // namespace qam
