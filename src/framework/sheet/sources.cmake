@@ -2,9 +2,13 @@
 set(SHEET_CORE_SOURCES
     framework/sheet/CellTextOrder.cpp
     framework/sheet/GridBlockAction.cpp
+    framework/sheet/PageText.cpp
     framework/sheet/Sheet.cpp
     framework/sheet/SheetFileRead.cpp
     framework/sheet/SheetFileWrite.cpp
+    framework/sheet/SheetFonts.cpp
+    framework/sheet/SheetPages.cpp
+    framework/sheet/SheetRenderer.cpp
 )
 set(SHEET_WIDGET_SOURCES
 )

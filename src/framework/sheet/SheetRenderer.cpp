@@ -1,0 +1,329 @@
+#include "framework/sheet/SheetRenderer.h"
+
+#include "framework/sheet/PageText.h"
+#include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetFonts.h"
+#include "framework/sheet/SheetPages.h"
+
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+
+namespace qam {
+
+namespace {
+
+constexpr double GridLineMm = 0.1;
+constexpr double ThinBorderMm = 0.2;
+constexpr double ThickBorderMm = 0.5;
+constexpr double SheetBorderMm = 0.3;
+constexpr double TextPaddingMm = 0.6;
+constexpr double CheckBoxMm = 3;
+constexpr double AddressPointSize = 5;
+const QColor GridColour(160, 160, 160);
+const QColor ShadowColour(224, 224, 224);
+const QColor AddressColour(128, 128, 128);
+
+// A cell as drawn on one page: a span is one cell, cut to the page's rows.
+struct DrawnCell {
+    int col;     // its anchor: where text and format come from
+    int row;
+    QRectF rect; // millimetres
+    bool showsText; // false for the rest of a span that began on an earlier page
+};
+
+QString columnLetters(int col)
+{
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+
+class PageDrawer {
+public:
+    PageDrawer(const Sheet &sheet, int page, QPainter &painter, const QRectF &paper, const RenderOptions &options)
+        : m_sheet(sheet), m_pages(sheet), m_page(page), m_painter(painter), m_paper(paper), m_options(options),
+          m_printOptions(sheet.printOptions())
+    {
+        m_scale = paper.width() / m_pages.paperSize().width();
+    }
+
+    void draw()
+    {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::TextAntialiasing);
+        const QList<DrawnCell> cells = drawnCells();
+        if (m_printOptions.colour)
+            for (const DrawnCell &cell : cells)
+                drawBackground(cell);
+        drawHeadings();
+        if (m_printOptions.gridLines)
+            for (const DrawnCell &cell : cells)
+                outline(cell.rect, GridColour, GridLineMm);
+        for (const DrawnCell &cell : cells)
+            if (cell.showsText)
+                drawContent(cell);
+        for (const DrawnCell &cell : cells)
+            drawBorders(cell);
+        if (m_printOptions.border && !m_pages.printedRect(m_page).isEmpty())
+            outline(m_pages.printedRect(m_page), Qt::black, SheetBorderMm);
+        if (m_options.showAddresses)
+            for (const DrawnCell &cell : cells)
+                drawAddress(cell);
+        drawFooter();
+        m_painter.restore();
+    }
+
+private:
+    QRectF toDevice(const QRectF &mm) const
+    {
+        return QRectF(m_paper.x() + mm.x() * m_scale, m_paper.y() + mm.y() * m_scale, mm.width() * m_scale,
+                      mm.height() * m_scale);
+    }
+
+    // A font of the given size on paper: the painter turns points into its device's dots, the page may be drawn
+    // larger or smaller than the paper.
+    QFont scaled(QFont font) const
+    {
+        const double dotsPerInch = m_painter.device()->logicalDpiY();
+        font.setPointSizeF(font.pointSizeF() * m_scale * 25.4 / dotsPerInch);
+        return font;
+    }
+
+    QList<DrawnCell> drawnCells() const
+    {
+        QList<DrawnCell> cells;
+        const int first = m_pages.firstRow(m_page);
+        const int last = m_pages.lastRowOn(m_page);
+        for (int row = first; row <= last; ++row) {
+            for (int col = 1; col <= m_pages.lastCol(); ++col) {
+                const auto span = m_sheet.spanAt(col, row);
+                if (!span) {
+                    cells << DrawnCell{col, row, m_pages.cellRect(m_page, col, row, col, row), true};
+                    continue;
+                }
+                const int top = std::max(span->row, first);
+                if (col != span->col || row != top)
+                    continue;
+                const int col2 = std::min(span->col + span->colCount - 1, m_pages.lastCol());
+                const int row2 = std::min(span->row + span->rowCount - 1, last);
+                cells << DrawnCell{span->col, span->row, m_pages.cellRect(m_page, col, top, col2, row2),
+                                   top == span->row};
+            }
+        }
+        return cells;
+    }
+
+    void drawBackground(const DrawnCell &cell)
+    {
+        const int back = m_sheet.format(cell.col, cell.row).backColour;
+        if (back != WindowsWhite)
+            m_painter.fillRect(toDevice(cell.rect), fromWindowsColour(back));
+    }
+
+    void drawHeadings()
+    {
+        const int last = m_pages.lastRowOn(m_page);
+        QFont font = scaled(cellFont(m_sheet, CellFormat()));
+        if (m_printOptions.columnHeaders) {
+            for (int col = m_printOptions.rowHeaders ? 0 : 1; col <= m_pages.lastCol(); ++col) {
+                const QString heading = m_sheet.text(col, 0).isEmpty() ? columnLetters(col) : m_sheet.text(col, 0);
+                drawHeading(m_pages.cellRect(m_page, col, 0, col, 0), heading, font);
+            }
+        }
+        if (m_printOptions.rowHeaders) {
+            for (int row = m_pages.firstRow(m_page); row <= last; ++row) {
+                const QString heading = m_sheet.text(0, row).isEmpty() ? QString::number(row) : m_sheet.text(0, row);
+                drawHeading(m_pages.cellRect(m_page, 0, row, 0, row), heading, font);
+            }
+        }
+    }
+
+    void drawHeading(const QRectF &rect, const QString &text, const QFont &font)
+    {
+        if (m_printOptions.shadows)
+            m_painter.fillRect(toDevice(rect), ShadowColour);
+        if (m_printOptions.gridLines)
+            outline(rect, GridColour, GridLineMm);
+        m_painter.setFont(font);
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(toDevice(rect), Qt::AlignCenter, text);
+    }
+
+    void drawContent(const DrawnCell &cell)
+    {
+        const CellFormat format = m_sheet.format(cell.col, cell.row);
+        const QString text = m_sheet.text(cell.col, cell.row);
+        const QColor ink = m_printOptions.colour ? fromWindowsColour(format.foreColour) : QColor(Qt::black);
+        const QRectF inner = cell.rect.adjusted(TextPaddingMm, 0, -TextPaddingMm, 0);
+        Qt::Alignment alignment = format.hAlign == HAlign::Left     ? Qt::AlignLeft
+                                  : format.hAlign == HAlign::Centre ? Qt::AlignHCenter
+                                                                    : Qt::AlignRight;
+        alignment |= format.vAlign == VAlign::Top ? Qt::AlignTop
+                     : format.vAlign == VAlign::Centre ? Qt::AlignVCenter
+                                                       : Qt::AlignBottom;
+        m_painter.save();
+        m_painter.setClipRect(toDevice(cell.rect));
+        if (format.type == CellType::CheckBox) {
+            drawCheckBox(inner, alignment, ink, text == QLatin1String("1") || text.toLower() == QLatin1String("true"));
+        } else if (!text.isEmpty()) {
+            m_painter.setFont(scaled(cellFont(m_sheet, format)));
+            m_painter.setPen(ink);
+            m_painter.drawText(toDevice(inner), int(alignment) | (format.wordWrap ? Qt::TextWordWrap : 0), text);
+        }
+        m_painter.restore();
+    }
+
+    void drawCheckBox(const QRectF &inner, Qt::Alignment alignment, const QColor &ink, bool ticked)
+    {
+        const double size = std::min({CheckBoxMm, inner.width(), inner.height()});
+        const double x = alignment & Qt::AlignLeft      ? inner.left()
+                         : alignment & Qt::AlignHCenter ? inner.center().x() - size / 2
+                                                        : inner.right() - size;
+        const double y = alignment & Qt::AlignTop     ? inner.top()
+                         : alignment & Qt::AlignVCenter ? inner.center().y() - size / 2
+                                                        : inner.bottom() - size;
+        const QRectF box(x, y, size, size);
+        outline(box, ink, ThinBorderMm);
+        if (!ticked)
+            return;
+        QPainterPath tick;
+        tick.moveTo(toDevice(QRectF(box.left() + size * 0.2, box.top() + size * 0.5, 0, 0)).topLeft());
+        tick.lineTo(toDevice(QRectF(box.left() + size * 0.42, box.top() + size * 0.75, 0, 0)).topLeft());
+        tick.lineTo(toDevice(QRectF(box.left() + size * 0.8, box.top() + size * 0.25, 0, 0)).topLeft());
+        m_painter.strokePath(tick, QPen(ink, ThinBorderMm * 1.5 * m_scale));
+    }
+
+    void drawBorders(const DrawnCell &cell)
+    {
+        const CellBorders b = m_sheet.format(cell.col, cell.row).borders;
+        const QRectF r = toDevice(cell.rect);
+        const auto edge = [&](BorderWeight weight, QPointF from, QPointF to) {
+            if (weight == BorderWeight::None)
+                return;
+            QPen pen(Qt::black, (weight == BorderWeight::Thick ? ThickBorderMm : ThinBorderMm) * m_scale);
+            pen.setCapStyle(Qt::SquareCap);
+            m_painter.setPen(pen);
+            m_painter.drawLine(from, to);
+        };
+        edge(b.left, r.topLeft(), r.bottomLeft());
+        edge(b.top, r.topLeft(), r.topRight());
+        edge(b.right, r.topRight(), r.bottomRight());
+        edge(b.bottom, r.bottomLeft(), r.bottomRight());
+    }
+
+    void drawAddress(const DrawnCell &cell)
+    {
+        QFont font(installedFontFamily(QString()));
+        font.setPointSizeF(AddressPointSize);
+        m_painter.setFont(scaled(font));
+        m_painter.setPen(AddressColour);
+        m_painter.drawText(toDevice(cell.rect.adjusted(0.3, 0.2, 0, 0)), Qt::AlignLeft | Qt::AlignTop,
+                           QStringLiteral("(%1, %2)").arg(cell.row).arg(cell.col));
+    }
+
+    void outline(const QRectF &mm, const QColor &colour, double widthMm)
+    {
+        m_painter.setPen(QPen(colour, widthMm * m_scale));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(toDevice(mm));
+    }
+
+    void drawFooter()
+    {
+        const PageTextParts parts = expandPageText(m_sheet.printFooter(), m_page);
+        const QMarginsF margins = m_sheet.marginsMm();
+        const QSizeF paper = m_pages.paperSize();
+        const QRectF area = toDevice(QRectF(margins.left(), paper.height() - margins.bottom(),
+                                            paper.width() - margins.left() - margins.right(), margins.bottom()));
+        m_painter.setFont(scaled(cellFont(m_sheet, CellFormat())));
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
+        m_painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, parts.centre);
+        m_painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+    }
+
+    const Sheet &m_sheet;
+    SheetPages m_pages;
+    int m_page;
+    QPainter &m_painter;
+    QRectF m_paper;
+    RenderOptions m_options;
+    PrintOptions m_printOptions;
+    double m_scale = 1; // device units per millimetre
+};
+
+} // namespace
+
+int pageCount(const Sheet &sheet)
+{
+    return SheetPages(sheet).count();
+}
+
+QSizeF paperSizeMm(const Sheet &sheet)
+{
+    return SheetPages(sheet).paperSize();
+}
+
+void renderPage(const Sheet &sheet, int page, QPainter &painter, const QRectF &paper, const RenderOptions &options)
+{
+    PageDrawer(sheet, page, painter, paper, options).draw();
+}
+
+bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *error, const RenderOptions &options)
+{
+    const auto orientation =
+        sheet.orientation() == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    // No margins of the device's own: the sheet's margins are part of the drawing, and the footer sits in them.
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("printing could not start");
+        return false;
+    }
+    // A printer may keep margins of its own; the painter's origin is then the printable area's corner.
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRectF paper = QRectF(layout.fullRectPixels(dpi)).translated(-layout.paintRectPixels(dpi).topLeft());
+    const int pages = pageCount(sheet);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            device.newPage();
+        renderPage(sheet, page, painter, paper, options);
+    }
+    painter.end();
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options)
+{
+    QPdfWriter writer(pdfPath);
+    writer.setTitle(sheet.title());
+    writer.setCreator(QStringLiteral("QamChart"));
+    if (renderToDevice(sheet, writer, error, options))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: the PDF file could not be written").arg(pdfPath);
+    return false;
+}
+
+QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options)
+{
+    const QSizeF paper = paperSizeMm(sheet);
+    QImage image(qRound(paper.width() / 25.4 * dpi), qRound(paper.height() / 25.4 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(sheet, page, painter, QRectF(0, 0, image.width(), image.height()), options);
+    return image;
+}
+
+} // namespace qam

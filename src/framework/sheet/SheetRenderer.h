@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace qam {
+
+class Sheet;
+
+struct RenderOptions {
+    bool showAddresses = false; // each cell's "(row, col)" in small grey text: a design aid
+};
+
+// The one way a sheet is drawn on paper: PDF files, printers, print previews and test images all come through
+// here. A4 in the sheet's orientation, sizes in millimetres, rows continuing on further pages, the footer in the
+// bottom margin.
+
+// Pages the sheet prints on; at least 1.
+int pageCount(const Sheet &sheet);
+// The paper in millimetres: A4 portrait or landscape.
+QSizeF paperSizeMm(const Sheet &sheet);
+
+// Draws page `page` (from 1) with the paper's corners at `paper`, in the painter's coordinates.
+void renderPage(const Sheet &sheet, int page, QPainter &painter, const QRectF &paper,
+                const RenderOptions &options = {});
+
+// Every page on a printer or PDF writer, which gets the sheet's paper and orientation; false when painting
+// could not start.
+bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *error, const RenderOptions &options = {});
+
+// One PDF file with every page; the error names the file.
+bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options = {});
+
+// One page as a white image at `dpi` dots per inch.
+QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options = {});
+
+} // namespace qam
