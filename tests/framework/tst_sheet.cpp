@@ -326,6 +326,35 @@ private slots:
         QCOMPARE(active.first(), (QVariantList{2, 2}));
     }
 
+    void headings_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("first") << 1 << "" << "A" << "1";
+        QTest::newRow("last single letter") << 26 << "" << "Z" << "26";
+        QTest::newRow("two letters") << 27 << "" << "AA" << "27";
+        QTest::newRow("AZ") << 52 << "" << "AZ" << "52";
+        QTest::newRow("BA") << 53 << "" << "BA" << "53";
+        QTest::newRow("three letters") << 703 << "" << "AAA" << "703";
+        QTest::newRow("own text") << 2 << "이름" << "이름" << "이름";
+    }
+    void headings()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QFETCH(QString, column);
+        QFETCH(QString, row);
+        Sheet sheet;
+        sheet.setMaxCols(800);
+        sheet.setMaxRows(800);
+        sheet.setText(index, 0, text);
+        sheet.setText(0, index, text);
+        QCOMPARE(sheet.columnHeading(index), column);
+        QCOMPARE(sheet.rowHeading(index), row);
+    }
+
     void printOptionsSwitchOff()
     {
         Sheet sheet;

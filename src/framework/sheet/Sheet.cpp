@@ -131,6 +131,21 @@ bool Sheet::isDefaultCell(int col, int row) const
     return !m_cells.contains(key(col, row));
 }
 
+QString Sheet::columnHeading(int col) const
+{
+    if (!text(col, 0).isEmpty())
+        return text(col, 0);
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+
+QString Sheet::rowHeading(int row) const
+{
+    return text(0, row).isEmpty() ? QString::number(row) : text(0, row);
+}
+
 void Sheet::updateFormat(int col, int row, const std::function<void(CellFormat &)> &change)
 {
     CellFormat changed = format(col, row);

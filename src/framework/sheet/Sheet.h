@@ -121,6 +121,10 @@ public:
     CellFormat format(int col, int row) const;
     void setFormat(int col, int row, const CellFormat &format);
     bool isDefaultCell(int col, int row) const;
+    // Heading texts as shown and printed: the heading row's text, else the column's letters (A, B, ... AA); the
+    // row-heading column's text, else the row number.
+    QString columnHeading(int col) const;
+    QString rowHeading(int row) const;
 
     // One property at a time, as the windows set them.
     void setForeColour(int col, int row, int windowsColour);

@@ -34,14 +34,6 @@ struct DrawnCell {
     bool showsText; // false for the rest of a span that began on an earlier page
 };
 
-QString columnLetters(int col)
-{
-    QString letters;
-    for (; col > 0; col = (col - 1) / 26)
-        letters.prepend(QChar(u'A' + (col - 1) % 26));
-    return letters;
-}
-
 class PageDrawer {
 public:
     PageDrawer(const Sheet &sheet, int page, QPainter &painter, const QRectF &paper, const RenderOptions &options)
@@ -131,14 +123,13 @@ private:
         QFont font = scaled(cellFont(m_sheet, CellFormat()));
         if (m_printOptions.columnHeaders) {
             for (int col = m_printOptions.rowHeaders ? 0 : 1; col <= m_pages.lastCol(); ++col) {
-                const QString heading = m_sheet.text(col, 0).isEmpty() ? columnLetters(col) : m_sheet.text(col, 0);
-                drawHeading(m_pages.cellRect(m_page, col, 0, col, 0), heading, font);
+                drawHeading(m_pages.cellRect(m_page, col, 0, col, 0), col > 0 ? m_sheet.columnHeading(col) : QString(),
+                            font);
             }
         }
         if (m_printOptions.rowHeaders) {
             for (int row = m_pages.firstRow(m_page); row <= last; ++row) {
-                const QString heading = m_sheet.text(0, row).isEmpty() ? QString::number(row) : m_sheet.text(0, row);
-                drawHeading(m_pages.cellRect(m_page, 0, row, 0, row), heading, font);
+                drawHeading(m_pages.cellRect(m_page, 0, row, 0, row), m_sheet.rowHeading(row), font);
             }
         }
     }

@@ -9,6 +9,9 @@ set(SHEET_CORE_SOURCES
     framework/sheet/SheetFonts.cpp
     framework/sheet/SheetPages.cpp
     framework/sheet/SheetRenderer.cpp
+    framework/sheet/SheetTableModel.cpp
 )
 set(SHEET_WIDGET_SOURCES
+    framework/sheet/SheetCellDelegate.cpp
+    framework/sheet/SheetView.cpp
 )

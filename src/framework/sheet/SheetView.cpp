@@ -1,0 +1,113 @@
+#include "framework/sheet/SheetView.h"
+
+#include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetCellDelegate.h"
+#include "framework/sheet/SheetTableModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace qam {
+
+SheetView::SheetView(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new SheetCellDelegate(this));
+    setWordWrap(false); // the delegate wraps the cells that ask for it
+    horizontalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setMinimumSectionSize(0);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        emit Click(SheetTableModel::colOf(index), SheetTableModel::rowOf(index));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        emit DblClick(SheetTableModel::colOf(index), SheetTableModel::rowOf(index));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit Click(section + 1, 0); });
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { emit DblClick(section + 1, 0); });
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit Click(0, section + 1); });
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { emit DblClick(0, section + 1); });
+}
+
+void SheetView::setSheet(Sheet *sheet)
+{
+    if (m_sheet)
+        disconnect(m_sheet, nullptr, this, nullptr);
+    SheetTableModel *old = m_model;
+    m_sheet = sheet;
+    m_model = new SheetTableModel(sheet, this);
+    setModel(m_model);
+    delete old;
+    connect(m_model, &SheetTableModel::cellEdited, this, &SheetView::Change);
+    if (!sheet)
+        return;
+    // Connected after the model's own handler, so the model already has the new size.
+    connect(sheet, &Sheet::structureChanged, this, &SheetView::applyGeometry);
+    connect(sheet, &Sheet::activeCellChanged, this, &SheetView::followActiveCell);
+    applyGeometry();
+}
+
+int SheetView::activeCol() const
+{
+    return currentIndex().isValid() ? SheetTableModel::colOf(currentIndex()) : 0;
+}
+
+int SheetView::activeRow() const
+{
+    return currentIndex().isValid() ? SheetTableModel::rowOf(currentIndex()) : 0;
+}
+
+double SheetView::pixelsPerMm() const
+{
+    return logicalDpiX() / 25.4;
+}
+
+void SheetView::applyGeometry()
+{
+    if (!m_sheet)
+        return;
+    const double scale = pixelsPerMm();
+    for (int col = 1; col <= m_sheet->maxCols(); ++col)
+        setColumnWidth(col - 1, qRound(m_sheet->columnWidth(col) * scale));
+    for (int row = 1; row <= m_sheet->maxRows(); ++row)
+        setRowHeight(row - 1, qRound(m_sheet->rowHeight(row) * scale));
+    verticalHeader()->setFixedWidth(qRound(m_sheet->columnWidth(0) * scale));
+    horizontalHeader()->setFixedHeight(qRound(m_sheet->rowHeight(0) * scale));
+    clearSpans();
+    for (const auto &span : m_sheet->spans())
+        setSpan(span.row - 1, span.col - 1, span.rowCount, span.colCount);
+    followActiveCell(m_sheet->activeCol(), m_sheet->activeRow());
+}
+
+void SheetView::followActiveCell(int col, int row)
+{
+    const QModelIndex index = m_model->cellIndex(col, row);
+    if (index.isValid() && index != currentIndex())
+        setCurrentIndex(index);
+}
+
+void SheetView::keyPressEvent(QKeyEvent *event)
+{
+    m_keySuppressed = false;
+    emit KeyDown(event->key(), event->modifiers());
+    if (m_keySuppressed) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    const int col = SheetTableModel::colOf(current);
+    const int row = SheetTableModel::rowOf(current);
+    if (previous.isValid())
+        emit LeaveCell(SheetTableModel::colOf(previous), SheetTableModel::rowOf(previous), col, row);
+    if (m_sheet)
+        m_sheet->setActiveCell(col, row);
+}
+
+} // namespace qam

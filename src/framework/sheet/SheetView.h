@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/sheet/Sheet.h"
+
+#include <QPointer>
+#include <QTableView>
+
+namespace qam {
+
+class SheetTableModel;
+
+// The grid the windows show: a sheet's cells with their texts, colours, fonts, alignment, spans and sizes
+// (millimetres turned into pixels), the heading row as the horizontal header. Unlocked cells can be edited.
+// The current cell follows the sheet's active cell and the other way round. The signals carry sheet addresses,
+// (col, row) from 1; a heading click gives row 0 (or col 0 for the row headings).
+class SheetView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit SheetView(QWidget *parent = nullptr);
+
+    // The view does not own the sheet.
+    void setSheet(Sheet *sheet);
+    Sheet *sheet() const { return m_sheet; }
+    SheetTableModel *sheetModel() const { return m_model; }
+    // The current cell; (0, 0) when there is none.
+    int activeCol() const;
+    int activeRow() const;
+    // Called from a KeyDown slot: the grid then does not act on that key itself.
+    void suppressKey() { m_keySuppressed = true; }
+
+    double pixelsPerMm() const;
+
+signals:
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    void Change(int col, int row); // after the user edited the cell
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void LeaveCell(int col, int row, int newCol, int newRow);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void applyGeometry();
+    void followActiveCell(int col, int row);
+
+    QPointer<Sheet> m_sheet;
+    SheetTableModel *m_model = nullptr;
+    bool m_keySuppressed = false;
+};
+
+} // namespace qam
