@@ -180,7 +180,8 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QList<int> all{-1, -1, -1, -1};
         QTest::newRow("clear middle") << false << QList<int>{2, 2, 3, 3} << QStringList{"a|b|c", "d||", "g||"};
-        QTest::newRow("clear corners reversed") << false << QList<int>{3, 3, 2, 2} << QStringList{"a|b|c", "d||", "g||"};
+        QTest::newRow("clear corners reversed")
+            << false << QList<int>{3, 3, 2, 2} << QStringList{"a|b|c", "d||", "g||"};
         QTest::newRow("clear one cell") << false << QList<int>{1, 1, 1, 1} << QStringList{"|b|c", "d|e|f", "g|h|i"};
         QTest::newRow("clear whole rows") << false << QList<int>{-1, 2, -1, 2} << QStringList{"a|b|c", "||", "g|h|i"};
         QTest::newRow("clear everything") << false << all << QStringList{"||", "||", "||"};
@@ -221,25 +222,24 @@ private slots:
                               << QStringList{"가|2", "나|3", "다|1"};
         QTest::newRow("numbers numerically") << QStringList{"10|a", "9|b", "100|c", "-2|d"} << whole << true
                                              << QStringList{"-2|d", "9|b", "10|a", "100|c"};
-        QTest::newRow("thousands commas") << QStringList{"1,200|a", "950|b"} << whole << true
-                                          << QStringList{"950|b", "1,200|a"};
-        QTest::newRow("text beside numbers") << QStringList{"b|1", "2|2", "a|3"} << whole << true
-                                             << QStringList{"2|2", "a|3", "b|1"};
+        QTest::newRow("thousands commas")
+            << QStringList{"1,200|a", "950|b"} << whole << true << QStringList{"950|b", "1,200|a"};
+        QTest::newRow("text beside numbers")
+            << QStringList{"b|1", "2|2", "a|3"} << whole << true << QStringList{"2|2", "a|3", "b|1"};
         QTest::newRow("empty last") << QStringList{"|1", "b|2", "|3", "a|4"} << whole << true
                                     << QStringList{"a|4", "b|2", "|1", "|3"};
-        QTest::newRow("descending reverses, empty first") << QStringList{"|1", "1|2", "3|3"} << whole << false
-                                                          << QStringList{"|1", "3|3", "1|2"};
+        QTest::newRow("descending reverses, empty first")
+            << QStringList{"|1", "1|2", "3|3"} << whole << false << QStringList{"|1", "3|3", "1|2"};
         QTest::newRow("stable") << QStringList{"b|1", "a|2", "b|3", "a|4"} << whole << true
                                 << QStringList{"a|2", "a|4", "b|1", "b|3"};
-        QTest::newRow("stable descending") << QStringList{"b|1", "a|2", "b|3", "a|4"} << whole << false
-                                           << QStringList{"b|1", "b|3", "a|2", "a|4"};
-        QTest::newRow("key in second column") << QStringList{"x|2", "y|1"} << QList<int>{1, 1, 2, 2, 2} << true
-                                              << QStringList{"y|1", "x|2"};
-        QTest::newRow("only the block's rows") << QStringList{"c|1", "b|2", "a|3", "0|4"}
-                                               << QList<int>{1, 1, 2, 3, 1} << true
-                                               << QStringList{"a|3", "b|2", "c|1", "0|4"};
-        QTest::newRow("only the block's columns") << QStringList{"b|1", "a|2"} << QList<int>{1, 1, 1, 2, 1} << true
-                                                  << QStringList{"a|1", "b|2"};
+        QTest::newRow("stable descending")
+            << QStringList{"b|1", "a|2", "b|3", "a|4"} << whole << false << QStringList{"b|1", "b|3", "a|2", "a|4"};
+        QTest::newRow("key in second column")
+            << QStringList{"x|2", "y|1"} << QList<int>{1, 1, 2, 2, 2} << true << QStringList{"y|1", "x|2"};
+        QTest::newRow("only the block's rows") << QStringList{"c|1", "b|2", "a|3", "0|4"} << QList<int>{1, 1, 2, 3, 1}
+                                               << true << QStringList{"a|3", "b|2", "c|1", "0|4"};
+        QTest::newRow("only the block's columns")
+            << QStringList{"b|1", "a|2"} << QList<int>{1, 1, 1, 2, 1} << true << QStringList{"a|1", "b|2"};
         QTest::newRow("one row") << QStringList{"b|1", "a|2"} << QList<int>{1, 2, 2, 2, 1} << true
                                  << QStringList{"b|1", "a|2"};
     }
@@ -332,13 +332,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("row");
-        QTest::newRow("first") << 1 << "" << "A" << "1";
-        QTest::newRow("last single letter") << 26 << "" << "Z" << "26";
-        QTest::newRow("two letters") << 27 << "" << "AA" << "27";
-        QTest::newRow("AZ") << 52 << "" << "AZ" << "52";
-        QTest::newRow("BA") << 53 << "" << "BA" << "53";
-        QTest::newRow("three letters") << 703 << "" << "AAA" << "703";
-        QTest::newRow("own text") << 2 << "이름" << "이름" << "이름";
+        QTest::newRow("first") << 1 << ""
+                               << "A"
+                               << "1";
+        QTest::newRow("last single letter") << 26 << ""
+                                            << "Z"
+                                            << "26";
+        QTest::newRow("two letters") << 27 << ""
+                                     << "AA"
+                                     << "27";
+        QTest::newRow("AZ") << 52 << ""
+                            << "AZ"
+                            << "52";
+        QTest::newRow("BA") << 53 << ""
+                            << "BA"
+                            << "53";
+        QTest::newRow("three letters") << 703 << ""
+                                       << "AAA"
+                                       << "703";
+        QTest::newRow("own text") << 2 << "이름"
+                                  << "이름"
+                                  << "이름";
     }
     void headings()
     {

@@ -186,18 +186,22 @@ private slots:
         QTest::newRow("not a layout") << QByteArray("{\"maxCols\": 2}") << QStringLiteral(": not a sheet layout");
         QTest::newRow("unknown key") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"bolt\": true}]\n}\n"
                                      << QStringLiteral(": cells entry 1: unknown key \"bolt\"");
-        QTest::newRow("cell off the sheet") << head + "    \"cells\": [{\"col\": 1, \"row\": 1}, {\"col\": 3, \"row\": 1}]\n}\n"
-                                            << QStringLiteral(": cells entry 2: \"col\" must be a whole number from 0 to 2");
+        QTest::newRow("cell off the sheet")
+            << head + "    \"cells\": [{\"col\": 1, \"row\": 1}, {\"col\": 3, \"row\": 1}]\n}\n"
+            << QStringLiteral(": cells entry 2: \"col\" must be a whole number from 0 to 2");
         QTest::newRow("cell without address") << head + "    \"cells\": [{\"text\": \"x\"}]\n}\n"
                                               << QStringLiteral(": cells entry 1: \"col\" is missing");
         QTest::newRow("wrong kind") << head + "    \"print\": {\"colour\": 1}\n}\n"
                                     << QStringLiteral(": print: \"colour\" must be true or false");
         QTest::newRow("unknown word") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"align\": \"middle\"}]\n}\n"
-                                      << QStringLiteral(": cells entry 1: \"align\" must be one of: left, centre, right");
-        QTest::newRow("heading text in a cell") << head + "    \"cells\": [{\"col\": 1, \"row\": 0, \"text\": \"x\"}]\n}\n"
-                                                << QStringLiteral(": cells entry 1: heading texts are given with");
-        QTest::newRow("span off the sheet") << head + "    \"spans\": [{\"col\": 2, \"row\": 1, \"cols\": 2}]\n}\n"
-                                            << QStringLiteral(": spans entry 1: \"cols\" must be a whole number from 1 to 1");
+                                      << QStringLiteral(
+                                             ": cells entry 1: \"align\" must be one of: left, centre, right");
+        QTest::newRow("heading text in a cell")
+            << head + "    \"cells\": [{\"col\": 1, \"row\": 0, \"text\": \"x\"}]\n}\n"
+            << QStringLiteral(": cells entry 1: heading texts are given with");
+        QTest::newRow("span off the sheet")
+            << head + "    \"spans\": [{\"col\": 2, \"row\": 1, \"cols\": 2}]\n}\n"
+            << QStringLiteral(": spans entry 1: \"cols\" must be a whole number from 1 to 1");
     }
     void badFile()
     {

@@ -135,19 +135,18 @@ private slots:
         const int editable = Qt::ItemIsEditable;
         const int checkable = Qt::ItemIsUserCheckable;
         QTest::newRow("edit cell") << 2 << 3 << int(Qt::EditRole) << QVariant("김영희") << true << "김영희" << editable;
-        QTest::newRow("edit length cuts") << 2 << 1 << int(Qt::EditRole) << QVariant("12345") << true << "123"
-                                          << editable;
+        QTest::newRow("edit length cuts")
+            << 2 << 1 << int(Qt::EditRole) << QVariant("12345") << true << "123" << editable;
         QTest::newRow("locked") << 1 << 2 << int(Qt::EditRole) << QVariant("x") << false << "2" << 0;
         QTest::newRow("static") << 2 << 2 << int(Qt::EditRole) << QVariant("x") << false << "환자2" << 0;
         QTest::newRow("drop-down") << 3 << 2 << int(Qt::EditRole) << QVariant("여") << true << "여" << editable;
-        QTest::newRow("tick") << 4 << 2 << int(Qt::CheckStateRole) << QVariant(Qt::Checked) << true << "1"
-                              << checkable;
+        QTest::newRow("tick") << 4 << 2 << int(Qt::CheckStateRole) << QVariant(Qt::Checked) << true << "1" << checkable;
         QTest::newRow("untick") << 4 << 2 << int(Qt::CheckStateRole) << QVariant(Qt::Unchecked) << true << "0"
                                 << checkable;
-        QTest::newRow("check state on a text cell") << 2 << 3 << int(Qt::CheckStateRole) << QVariant(Qt::Checked)
-                                                    << false << "환자3" << editable;
-        QTest::newRow("text on a check box") << 4 << 2 << int(Qt::EditRole) << QVariant("x") << false << ""
-                                             << checkable;
+        QTest::newRow("check state on a text cell")
+            << 2 << 3 << int(Qt::CheckStateRole) << QVariant(Qt::Checked) << false << "환자3" << editable;
+        QTest::newRow("text on a check box")
+            << 4 << 2 << int(Qt::EditRole) << QVariant("x") << false << "" << checkable;
     }
     void editingThroughTheModel()
     {
@@ -235,7 +234,7 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("abcdef"));
         QCOMPARE(editor->text(), QStringLiteral("abc")); // the cell's edit length
-        QTest::keyClick(editor, Qt::Key_Return); // commits through a queued call
+        QTest::keyClick(editor, Qt::Key_Return);         // commits through a queued call
         QTRY_COMPARE(sheet.text(2, 1), QStringLiteral("abc"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.last(), (QVariantList{2, 1}));

@@ -41,13 +41,13 @@ struct CellFormat {
     int foreColour = WindowsBlack;
     int backColour = WindowsWhite;
     bool bold = false;
-    QString fontFamily; // empty: the sheet's default family
+    QString fontFamily;  // empty: the sheet's default family
     double fontSize = 0; // points; 0: the sheet's default size
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Centre;
     bool locked = false; // read-only in the view
     CellType type = CellType::Edit;
-    QStringList items; // the drop-down list's entries
+    QStringList items;  // the drop-down list's entries
     int editLength = 0; // most characters a user may type; 0: no limit
     bool wordWrap = false;
     CellBorders borders;
@@ -84,7 +84,7 @@ struct PrintOptions {
     bool colour = true; // off: black text, no cell backgrounds
     bool gridLines = true;
     bool rowHeaders = true;
-    bool shadows = true; // grey heading cells
+    bool shadows = true;     // grey heading cells
     bool useDataMax = false; // print only up to the last cell holding text
 
     static PrintOptions allOff() { return {false, false, false, false, false, false, false}; }
@@ -202,7 +202,7 @@ public:
 signals:
     void cellChanged(int col, int row);
     void blockChanged(int col, int row, int col2, int row2); // several cells at once (clear, sort)
-    void structureChanged(); // rows, columns, sizes, spans or everything
+    void structureChanged();                                 // rows, columns, sizes, spans or everything
     void activeCellChanged(int col, int row);
     void selectionChanged();
 

@@ -16,10 +16,14 @@ inline constexpr int FormatVersion = 1;
 
 template <typename E, std::size_t N> using Table = std::array<std::pair<E, const char *>, N>;
 
-inline constexpr Table<CellType, 4> CellTypes{
-    {{CellType::Edit, "edit"}, {CellType::Static, "static"}, {CellType::ComboBox, "combo"}, {CellType::CheckBox, "check"}}};
-inline constexpr Table<HAlign, 3> HAligns{{{HAlign::Left, "left"}, {HAlign::Centre, "centre"}, {HAlign::Right, "right"}}};
-inline constexpr Table<VAlign, 3> VAligns{{{VAlign::Top, "top"}, {VAlign::Centre, "centre"}, {VAlign::Bottom, "bottom"}}};
+inline constexpr Table<CellType, 4> CellTypes{{{CellType::Edit, "edit"},
+                                               {CellType::Static, "static"},
+                                               {CellType::ComboBox, "combo"},
+                                               {CellType::CheckBox, "check"}}};
+inline constexpr Table<HAlign, 3> HAligns{
+    {{HAlign::Left, "left"}, {HAlign::Centre, "centre"}, {HAlign::Right, "right"}}};
+inline constexpr Table<VAlign, 3> VAligns{
+    {{VAlign::Top, "top"}, {VAlign::Centre, "centre"}, {VAlign::Bottom, "bottom"}}};
 inline constexpr Table<BorderWeight, 3> BorderWeights{
     {{BorderWeight::None, "none"}, {BorderWeight::Thin, "thin"}, {BorderWeight::Thick, "thick"}}};
 inline constexpr Table<PageOrientation, 2> Orientations{

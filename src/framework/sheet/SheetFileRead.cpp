@@ -50,7 +50,10 @@ public:
         const QJsonValue v = m_object.value(QLatin1String(key));
         const double d = v.toDouble(NAN);
         if (!v.isDouble() || d != std::floor(d) || d < min || d > max) {
-            fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(QLatin1String(key)).arg(min).arg(max));
+            fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+                     .arg(QLatin1String(key))
+                     .arg(min)
+                     .arg(max));
             return fallback;
         }
         return int(d);
@@ -174,7 +177,8 @@ private:
     {
         Fields f(object, QStringLiteral("defaultFont"), m_error);
         f.onlyKeys({"family", "size"});
-        m_sheet.setDefaultFont(f.string("family", m_sheet.defaultFontFamily()), f.number("size", m_sheet.defaultFontSize()));
+        m_sheet.setDefaultFont(f.string("family", m_sheet.defaultFontFamily()),
+                               f.number("size", m_sheet.defaultFontSize()));
     }
 
     void readSort(const QJsonObject &object)

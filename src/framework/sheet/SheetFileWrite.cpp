@@ -19,11 +19,21 @@ QString jsonString(const QString &text)
     QString out = QStringLiteral("\"");
     for (const QChar ch : text) {
         switch (ch.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         default:
             if (ch.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
@@ -140,10 +150,9 @@ QByteArray sheetLayoutText(const Sheet &sheet)
                               .text());
     member("defaultColumnWidth", jsonNumber(sheet.defaultColumnWidth()));
     member("defaultRowHeight", jsonNumber(sheet.defaultRowHeight()));
-    member("sort", Line()
-                       .add("key", QString::number(sheet.sortKey()))
-                       .add("order", QString::number(sheet.sortKeyOrder()))
-                       .text());
+    member(
+        "sort",
+        Line().add("key", QString::number(sheet.sortKey())).add("order", QString::number(sheet.sortKeyOrder())).text());
     const PrintOptions p = sheet.printOptions();
     member("print", Line()
                         .add("border", jsonBool(p.border))

@@ -13,8 +13,8 @@ const QString Myeongjo = QStringLiteral("NanumMyeongjo");
 
 QString installedFontFamily(const QString &layoutFamily)
 {
-    static const QStringList serif{"바탕", "바탕체", "궁서", "궁서체", "batang", "batangche", "gungsuh", "gungsuhche",
-                                   "serif"};
+    static const QStringList serif{"바탕",      "바탕체",  "궁서",       "궁서체", "batang",
+                                   "batangche", "gungsuh", "gungsuhche", "serif"};
     return serif.contains(layoutFamily.trimmed().toLower()) ? Myeongjo : Gothic;
 }
 

@@ -28,9 +28,9 @@ const QColor AddressColour(128, 128, 128);
 
 // A cell as drawn on one page: a span is one cell, cut to the page's rows.
 struct DrawnCell {
-    int col;     // its anchor: where text and format come from
+    int col; // its anchor: where text and format come from
     int row;
-    QRectF rect; // millimetres
+    QRectF rect;    // millimetres
     bool showsText; // false for the rest of a span that began on an earlier page
 };
 
@@ -154,7 +154,7 @@ private:
         Qt::Alignment alignment = format.hAlign == HAlign::Left     ? Qt::AlignLeft
                                   : format.hAlign == HAlign::Centre ? Qt::AlignHCenter
                                                                     : Qt::AlignRight;
-        alignment |= format.vAlign == VAlign::Top ? Qt::AlignTop
+        alignment |= format.vAlign == VAlign::Top      ? Qt::AlignTop
                      : format.vAlign == VAlign::Centre ? Qt::AlignVCenter
                                                        : Qt::AlignBottom;
         m_painter.save();
@@ -175,7 +175,7 @@ private:
         const double x = alignment & Qt::AlignLeft      ? inner.left()
                          : alignment & Qt::AlignHCenter ? inner.center().x() - size / 2
                                                         : inner.right() - size;
-        const double y = alignment & Qt::AlignTop     ? inner.top()
+        const double y = alignment & Qt::AlignTop       ? inner.top()
                          : alignment & Qt::AlignVCenter ? inner.center().y() - size / 2
                                                         : inner.bottom() - size;
         const QRectF box(x, y, size, size);

@@ -21,7 +21,8 @@ SheetView::SheetView(QWidget *parent) : QTableView(parent)
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         emit DblClick(SheetTableModel::colOf(index), SheetTableModel::rowOf(index));
     });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit Click(section + 1, 0); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit Click(section + 1, 0); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { emit DblClick(section + 1, 0); });
     connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { emit Click(0, section + 1); });
