@@ -1,0 +1,187 @@
+#include "frmDiagnose.h"
+
+#include "CodePick.h"
+#include "HandOff.h"
+#include "RecordLayer.h"
+#include "SetupLoader.h"
+#include "frmdbinf.h"
+#include "framework/seams/Clipboard.h"
+#include "framework/seams/PrintTarget.h"
+#include "framework/widgets/CaptionButton.h"
+#include "framework/widgets/PrinterPrintTarget.h"
+#include "framework/widgets/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace qam {
+
+namespace {
+struct MenuButton {
+    int index;
+    const char *caption;
+    int left;
+    int top;
+};
+
+// Captions and places of the kind buttons (twips); the index is the certificate kind.
+constexpr MenuButton menuButtons[] = {
+    {0, "진료소견서", 60, 60},          {1, "진료의뢰서", 1440, 60},
+    {2, "일반진단서", 2820, 60},        {3, "상해진단서", 4200, 60},
+    {4, "사망진단서", 5580, 60},        {5, "출생증명서", 6960, 60},
+    {6, "건강진단서", 8340, 60},        {7, "사산증명서", 9720, 60},
+    {8, "병사용진단서", 11100, 60},     {9, "장애진단서", 12480, 60},
+    {10, "수술기록부", 60, 600},        {11, "후유장해진단서", 1440, 600},
+    {12, "입퇴원확인서", 2820, 600},    {13, "신경정신과챠트", 4200, 600},
+    {14, "진료확인서", 5580, 600},      {17, "진료의뢰서(의료보호)", 6960, 600},
+    {15, "영문진단서", 8340, 600},      {16, "영문진단서(II)", 9720, 600},
+    {18, "예방접종 증명서", 11100, 600}, {19, "심신장애자진단서", 12480, 600},
+    {20, "예방접종 실시대장", 60, 1200},
+};
+constexpr int exitButton = 99;
+
+QFont menuFont(const QString &family)
+{
+    QFont font(family);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+bool showPrinterDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+frmDiagnose::frmDiagnose(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_choosePrinter(showPrinterDialog), m_endProgram(&QCoreApplication::quit)
+{
+    Form_Initialize();
+    Form_Load();
+}
+
+frmDiagnose::~frmDiagnose()
+{
+    if (m_printerTarget && &printTarget() == m_printerTarget.get())
+        setPrintTarget(nullptr);
+    delete m_splash;
+}
+
+void frmDiagnose::Form_Initialize()
+{
+    m_splash = new frmdbinf;
+    m_splash->SSPanel1->setText(QStringLiteral("QamDiagnose Loading..."));
+    m_splash->show();
+    QCoreApplication::processEvents();
+}
+
+void frmDiagnose::Form_Load()
+{
+    setWindowTitle(QStringLiteral("QamChart'98 진단서관리 Program."));
+    setFixedSize(twips(15240), twips(2370));
+    buildButtons();
+    placeAtBottom();
+    LoadSetup();
+    QCoreApplication::processEvents();
+    ResetRecordBuffers();
+    handOff().HandOffChart = chartFromClipboardText(clipboard().text());
+    registerMenuWindows(m_windows);
+}
+
+void frmDiagnose::buildButtons()
+{
+    const QFont kindFont = menuFont(QStringLiteral("굴림체"));
+    for (const MenuButton &b : menuButtons) {
+        auto *button = new CaptionButton(QString::fromUtf8(b.caption), this);
+        button->setObjectName(QStringLiteral("CmdDiag%1").arg(b.index));
+        button->setGeometry(twipsRect(b.left, b.top, 1365, 525));
+        button->setFont(kindFont);
+        connect(button, &QPushButton::clicked, this, [this, index = b.index] { CmdDiag_Click(index); });
+        CmdDiag.insert(b.index, button);
+    }
+    auto *exit = new CaptionButton(QStringLiteral("종  료"), this);
+    exit->setObjectName(QStringLiteral("CmdDiag99"));
+    exit->setGeometry(twipsRect(13860, 60, 1365, 1065));
+    exit->setFont(kindFont);
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exit->setIconSize(QSize(24, 24));
+    connect(exit, &QPushButton::clicked, this, [this] { CmdDiag_Click(exitButton); });
+    CmdDiag.insert(exitButton, exit);
+
+    Command1 = new CaptionButton(QStringLiteral("프린터설정"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(13860, 1200, 1365, 1065));
+    Command1->setFont(menuFont(QStringLiteral("굴림")));
+    connect(Command1, &QPushButton::clicked, this, &frmDiagnose::Command1_Click);
+}
+
+void frmDiagnose::placeAtBottom()
+{
+    // The strip sits at the bottom of the screen so the suite's other programs stay visible above it.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        move(0, twips(8350));
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const int frameHeight = 32; // title bar; the window manager adds it above the client area
+    move(available.left(), std::max(available.top(), available.bottom() - height() - frameHeight));
+}
+
+void frmDiagnose::CmdDiag_Click(int index)
+{
+    if (index == exitButton) {
+        close();
+        return;
+    }
+    QWidget *window = m_windows.show(index);
+    if (auto *target = dynamic_cast<HandOffTarget *>(window); target && !handOff().HandOffChart.isEmpty())
+        target->applyHandOff(handOff().HandOffChart);
+}
+
+void frmDiagnose::Command1_Click()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_printer)
+        printer->setPrinterName(m_printer->printerName());
+    if (!m_choosePrinter(*printer))
+        return;
+    m_printer = std::move(printer);
+    m_printerTarget = std::make_unique<PrinterPrintTarget>(m_printer.get());
+    setPrintTarget(m_printerTarget.get());
+}
+
+void frmDiagnose::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmDiagnose::closeEvent(QCloseEvent *event)
+{
+    // Closing the menu by any route ends the program at once, with every open window, without a question.
+    event->accept();
+    m_windows.closeAll();
+    m_endProgram();
+}
+
+void frmDiagnose::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_splash && m_splash->isVisible())
+        QTimer::singleShot(0, m_splash, &QWidget::hide);
+}
+
+} // namespace qam

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "WindowRegistry.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+
+class QPrinter;
+class QPushButton;
+
+namespace qam {
+
+class frmdbinf;
+
+// The main menu: a low strip of buttons, one per certificate kind, at the bottom of the screen. It drives
+// start-up (splash, configuration, record buffers, the calling program's hand-off), opens the certificate
+// windows, chooses the printer, and ends the program when it closes by any route.
+class frmDiagnose : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDiagnose(QWidget *parent = nullptr);
+    ~frmDiagnose() override;
+
+    QMap<int, QPushButton *> CmdDiag; // by button index: kinds 0 to 20, 99 the exit button
+    QPushButton *Command1 = nullptr;   // "프린터설정"
+
+    WindowRegistry &windows() { return m_windows; }
+    // How the printer is chosen; the default shows the printer dialog. Returns true when a printer was chosen.
+    void setPrinterChooser(std::function<bool(QPrinter &)> chooser) { m_choosePrinter = std::move(chooser); }
+    QPrinter *chosenPrinter() const { return m_printer.get(); }
+    // What ending the program does; the default quits the application's event loop.
+    void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
+
+    void CmdDiag_Click(int index);
+    void Command1_Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Initialize();
+    void Form_Load();
+    void buildButtons();
+    void placeAtBottom();
+
+    frmdbinf *m_splash = nullptr;
+    WindowRegistry m_windows;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<class PrinterPrintTarget> m_printerTarget;
+    std::function<bool(QPrinter &)> m_choosePrinter;
+    std::function<void()> m_endProgram;
+};
+
+} // namespace qam

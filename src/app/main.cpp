@@ -1,0 +1,73 @@
+// qamchart: the clinic's certificate program.
+#include "data/demo/DemoClinic.h"
+#include "data/engine/ClinicPaths.h"
+#include "frmDiagnose.h"
+#include "framework/seams/PrintTarget.h"
+#include "framework/widgets/WidgetMessages.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+
+namespace {
+QString defaultDemoFolder()
+{
+    return QDir::home().filePath(QStringLiteral("qam-demo"));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qamchart"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("QamChart: medical certificates for the clinic."));
+    parser.addHelpOption();
+    const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("The clinic's folder (else $QAM_ROOT)."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Start on the demo clinic in [DIR] (default ~/qam-demo), creating it "
+                                                 "when missing."));
+    const QCommandLineOption printTo(QStringLiteral("print-to"),
+                                     QStringLiteral("Print to PDF files in DIR instead of a printer."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"),
+                                           QStringLiteral("Quit as soon as the main menu is shown (start-up timing)."));
+    parser.addOptions({root, demo, printTo, quitWhenShown});
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The demo clinic's folder, with --demo."),
+                                 QStringLiteral("[DIR]"));
+    parser.process(app);
+
+    QString clinic = parser.value(root);
+    if (parser.isSet(demo)) {
+        clinic = parser.positionalArguments().value(0, defaultDemoFolder());
+        if (!qam::demo::clinicExists(clinic)) {
+            QString error;
+            if (!qam::demo::createDemoClinic(clinic, qam::demo::DemoSize::standard(), &error)) {
+                qCritical("qamchart: cannot create the demo clinic: %s", qPrintable(error));
+                return 1;
+            }
+        }
+    }
+    if (clinic.isEmpty())
+        clinic = qEnvironmentVariable("QAM_ROOT");
+    if (clinic.isEmpty())
+        clinic = defaultDemoFolder();
+    qam::ClinicPaths::setRoot(clinic);
+    if (parser.isSet(printTo))
+        qam::setPdfFolder(parser.value(printTo));
+
+    qam::WidgetMessages messages;
+    qam::setMessageService(&messages);
+
+    qam::frmDiagnose menu;
+    menu.show();
+    if (parser.isSet(quitWhenShown))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    const int result = app.exec();
+    qam::setMessageService(nullptr);
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/seams/PrintTarget.h"
+
+class QPrinter;
+
+namespace qam {
+
+// Prints on the printer chosen in the main menu's printer dialog: one job per copy, A4, the whole sheet.
+class PrinterPrintTarget final : public PrintTarget {
+public:
+    explicit PrinterPrintTarget(QPrinter *printer) : m_printer(printer) {}
+    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override;
+
+private:
+    QPrinter *m_printer;
+};
+
+} // namespace qam
