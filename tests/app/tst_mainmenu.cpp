@@ -4,6 +4,7 @@
 #include "app/frmdbinf.h"
 #include "data/engine/Database.h"
 #include "framework/seams/Clipboard.h"
+#include "framework/widgets/CaptionButton.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 
@@ -60,6 +61,18 @@ private slots:
         QCOMPARE(menu.CmdDiag.value(17)->geometry(), QRect(464, 40, 91, 35));
         QCOMPARE(menu.CmdDiag.value(99)->geometry(), QRect(924, 4, 91, 71));
         QCOMPARE(menu.Command1->text(), QStringLiteral("프린터설정"));
+    }
+
+    void longCaptionsWrapOntoTwoLines()
+    {
+        QuietClinic clinic;
+        FixedClipboard clipboard(QString{});
+        frmDiagnose menu;
+        auto *button = static_cast<CaptionButton *>(menu.CmdDiag.value(17));
+        QCOMPARE(button->wrappedCaption(button->text(), 80), QStringLiteral("진료의뢰서\n(의료보호)"));
+        QCOMPARE(button->wrappedCaption(QStringLiteral("예방접종 실시대장"), 80), QStringLiteral("예방접종\n실시대장"));
+        QCOMPARE(button->wrappedCaption(QStringLiteral("심신장애자진단서"), 80), QStringLiteral("심신장애\n자진단서"));
+        QCOMPARE(button->wrappedCaption(QStringLiteral("일반진단서"), 200), QStringLiteral("일반진단서"));
     }
 
     void exitButtonEscAndCloseBoxEndTheProgram_data()

@@ -11,6 +11,9 @@ class CaptionButton : public QPushButton {
 public:
     explicit CaptionButton(const QString &caption, QWidget *parent = nullptr);
 
+    // The caption as drawn in `width` pixels: as it is when it fits, else on two lines.
+    QString wrappedCaption(const QString &caption, int width) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
