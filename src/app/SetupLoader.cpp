@@ -4,7 +4,6 @@
 #include "Setup.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "data/engine/TableRecordSet.h"
 #include "framework/seams/Messages.h"
 
 #include <array>
@@ -50,21 +49,21 @@ bool readSetupTable()
 
 bool readSpecialFees()
 {
+    // One range read over the "zx" codes instead of a seek per fee number: the same rows, one statement.
     Database db;
-    TableRecordSet medi(db);
-    if (!db.open(MediDb(), Database::Mode::ReadOnly) || !medi.open(QStringLiteral("medi"))
-        || !medi.setIndex(QStringLiteral("Code")))
+    Query rows(db);
+    if (!db.open(MediDb(), Database::Mode::ReadOnly)
+        || !rows.exec(QStringLiteral("select * from medi where code >= 'zx' and code < 'zy'")))
         return false;
-    for (int n = firstFee; n <= lastFee; ++n) {
-        if (!medi.seek(QStringLiteral("zx%1").arg(n)))
-            continue;
+    while (rows.next()) {
+        const QString code = rows.text(QStringLiteral("Code"));
         bool ok = false;
-        const int fee = medi.value(QStringLiteral("Code")).toString().trimmed().mid(2).toInt(&ok);
-        if (!ok || fee < firstFee || fee > lastFee)
+        const int fee = code.mid(2).toInt(&ok);
+        if (!ok || fee < firstFee || fee > lastFee || code.compare(QStringLiteral("zx%1").arg(fee), Qt::CaseInsensitive))
             continue;
         for (int j = 1; j <= generations; ++j) {
-            feeStarts[fee - firstFee][j - 1] = leadingNumber(medi.value(QStringLiteral("jk%1").arg(j)).toString());
-            feePrices[fee - firstFee][j - 1] = medi.value(QStringLiteral("price1%1").arg(j)).toDouble();
+            feeStarts[fee - firstFee][j - 1] = leadingNumber(rows.text(QStringLiteral("jk%1").arg(j)));
+            feePrices[fee - firstFee][j - 1] = rows.value(QStringLiteral("price1%1").arg(j)).toDouble();
         }
     }
     return true;

@@ -7,6 +7,7 @@
 #include "frmdbinf.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/PrintTarget.h"
+#include "framework/sheet/SheetFonts.h"
 #include "framework/widgets/CaptionButton.h"
 #include "framework/widgets/PrinterPrintTarget.h"
 #include "framework/widgets/Twips.h"
@@ -47,7 +48,7 @@ constexpr int exitButton = 99;
 
 QFont menuFont(const QString &family)
 {
-    QFont font(family);
+    QFont font(installedFontFamily(family));
     font.setPointSizeF(9.75);
     font.setBold(true);
     return font;

@@ -43,6 +43,7 @@ bool TableRecordSet::open(const QString &table)
 void TableRecordSet::close()
 {
     m_walk.finalize();
+    m_walkSql.clear();
     m_table.clear();
     m_columns.clear();
     m_columnByName.clear();
@@ -80,9 +81,21 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
     order += QStringLiteral("rowid");
     const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression % QStringLiteral(", * FROM ") % bracket(m_table) % whereClause
                         % QStringLiteral(" ORDER BY ") % order;
-    if (!m_walk.prepare(m_db.handle(), sql) || !m_walk.bind(values)) {
+    // Seeks repeat with other keys (a loop over fee rows, a walk per month): the statement is prepared once.
+    if (sql == m_walkSql && m_walk.isPrepared()) {
+        m_walk.reset();
+    } else {
+        m_walkSql.clear();
+        if (!m_walk.prepare(m_db.handle(), sql)) {
+            m_db.setSqliteError();
+            m_walk.finalize();
+            m_current = false;
+            return false;
+        }
+        m_walkSql = sql;
+    }
+    if (!m_walk.bind(values)) {
         m_db.setSqliteError();
-        m_walk.finalize();
         m_current = false;
         return false;
     }
@@ -98,7 +111,7 @@ bool TableRecordSet::readRow()
     if (!m_current) {
         if (step == Statement::Step::Error)
             m_db.setSqliteError();
-        m_walk.finalize();
+        m_walk.reset();
         return false;
     }
     m_rowId = m_walk.int64(0);

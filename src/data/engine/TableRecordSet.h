@@ -64,6 +64,7 @@ private:
     QString m_indexName;
     QStringList m_indexColumns;
     Statement m_walk;
+    QString m_walkSql;
     bool m_current = false;
     bool m_noMatch = true;
     qint64 m_rowId = 0;
