@@ -35,7 +35,8 @@ signals:
     void Click(int col, int row);
     void DblClick(int col, int row);
     void Change(int col, int row); // after the user edited the cell
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the grid acts on the key
+    // Whenever the current cell moves, by the user or by the program setting the sheet's active cell.
     void LeaveCell(int col, int row, int newCol, int newRow);
 
 protected:
