@@ -57,12 +57,26 @@ bool Generator::run(QString *errorOut)
             if (!QDir().mkpath(QDir(root).filePath(QString::fromLatin1(folder))))
                 return fail(QStringLiteral("cannot create folders under '%1'").arg(root));
         }
-        return writeSetup() && writeCodeTables() && writePatients() && writeLists() && writeCharts()
+        return writeLayouts() && writeSetup() && writeCodeTables() && writePatients() && writeLists() && writeCharts()
                && writeCertificates() && writeAppointments() && writeVaccinations() && writePictures();
     }();
     if (!ok && errorOut)
         *errorOut = error;
     return ok;
+}
+
+bool Generator::writeLayouts()
+{
+    // The layout files the program ships with, built into it.
+    const QDir shipped(QStringLiteral(":/ss_tab"));
+    const QDir target(QDir(root).filePath(QStringLiteral("ss_tab")));
+    for (const QString &name : shipped.entryList(QDir::Files)) {
+        if (!QFile::copy(shipped.filePath(name), target.filePath(name)))
+            return fail(QStringLiteral("cannot write '%1'").arg(target.filePath(name)));
+        QFile::setPermissions(target.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                         | QFile::ReadOther);
+    }
+    return true;
 }
 
 bool Generator::fail(const QString &message)

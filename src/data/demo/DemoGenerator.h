@@ -52,6 +52,7 @@ public:
     bool run(QString *error);
 
     // Pieces, one per group of databases (DemoCodes.cpp, DemoPatients.cpp, DemoCharts.cpp).
+    bool writeLayouts();
     bool writeSetup();
     bool writeCodeTables();
     bool writePatients();

@@ -1,0 +1,52 @@
+#include "CertificateFields.h"
+
+#include "framework/sheet/Sheet.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/MaskedField.h"
+#include "framework/widgets/OptionGroup.h"
+
+#include <QLineEdit>
+
+namespace qam {
+
+Field textField(const QString &column, QLineEdit *edit)
+{
+    return {column, [edit] { return edit->text().trimmed(); }, [edit](const QString &v) { edit->setText(v); }};
+}
+
+Field maskedField(const QString &column, MaskedField *edit)
+{
+    return {column, [edit] { return edit->value(); }, [edit](const QString &v) { edit->setValue(v); }};
+}
+
+Field dateField(const QString &column, DateField *edit)
+{
+    return {column, [edit] { return edit->text(); }, [edit](const QString &v) { edit->setText(v); }};
+}
+
+Field cellField(const QString &column, Sheet &sheet, int col, int row)
+{
+    return {column, [&sheet, col, row] { return sheet.text(col, row).trimmed(); },
+            [&sheet, col, row](const QString &v) { sheet.setText(col, row, v); }};
+}
+
+Field optionField(const QString &column, OptionGroup &group)
+{
+    return {column, [&group] { return QString::number(group.value()); },
+            [&group](const QString &v) { group.setValue(v.toInt()); }};
+}
+
+FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows)
+{
+    FieldMap fields;
+    for (int i = 0; i < rows; ++i)
+        fields.append(cellField(QStringLiteral("tt%1").arg(firstColumnNumber + i), sheet, col, firstRow + i));
+    return fields;
+}
+
+QString boxMark(bool ticked, const QString &caption)
+{
+    return (ticked ? QStringLiteral("■") : QStringLiteral("□")) + caption;
+}
+
+} // namespace qam

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QLineEdit;
+
+namespace qam {
+
+class DateField;
+class MaskedField;
+class OptionGroup;
+class Sheet;
+
+// One stored column of a certificate and the control that shows it: the same entry serves saving (read) and
+// showing a stored certificate (write), so the two directions cannot drift apart.
+struct Field {
+    QString column;
+    std::function<QString()> read;
+    std::function<void(const QString &)> write;
+};
+using FieldMap = QVector<Field>;
+
+Field textField(const QString &column, QLineEdit *edit);
+Field maskedField(const QString &column, MaskedField *edit);
+Field dateField(const QString &column, DateField *edit);
+Field cellField(const QString &column, Sheet &sheet, int col, int row);
+// An option group stored as the position of its chosen option (0 for none).
+Field optionField(const QString &column, OptionGroup &group);
+// Consecutive text columns ("tt3".."tt8") for rows `firstRow`.. of one grid column.
+FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows);
+
+// One cell of a print sheet and the text that goes there. Written with named members, since the cells are
+// given as (row, col): PrintCell{.row = 6, .col = 3, .text = [this] { return name(); }}.
+struct PrintCell {
+    int row = 0;
+    int col = 0;
+    std::function<QString()> text;
+};
+using PrintCells = QVector<PrintCell>;
+
+// The print marks of the forms.
+QString boxMark(bool ticked, const QString &caption); // "■caption" / "□caption"
+
+} // namespace qam

@@ -1,0 +1,495 @@
+#include "CertificateWindow.h"
+
+#include "IssuedListPanel.h"
+#include "PhraseExpansion.h"
+#include "PhrasePanel.h"
+#include "app/CodePick.h"
+#include "app/RecordLayer.h"
+#include "app/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/store/CertificateStore.h"
+#include "framework/seams/Clock.h"
+#include "framework/seams/Messages.h"
+#include "framework/seams/Modals.h"
+#include "framework/seams/PrintTarget.h"
+#include "framework/sheet/SheetFile.h"
+#include "framework/sheet/SheetView.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/MaskedField.h"
+#include "framework/widgets/Twips.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
+#include <QTabWidget>
+
+namespace qam {
+
+namespace {
+enum Button { Save = 0, Search = 1, Delete = 2, Print = 3, Close = 4 };
+
+const QString newState = QStringLiteral("     신규");
+const QString storedState = QStringLiteral("     수정");
+
+// A malformed layout file is reported once per run, naming the file and line; the sheet stays empty.
+void loadLayout(Sheet &sheet, const QString &file)
+{
+    static QSet<QString> reported;
+    QString error;
+    const QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
+    if (!loadTabFile(sheet, path, &error) && !error.isEmpty() && !reported.contains(path)) {
+        reported.insert(path);
+        showMessage(error);
+    }
+}
+
+void ensureColumns(Sheet &sheet, int columns)
+{
+    if (sheet.maxCols() < columns)
+        sheet.setMaxCols(columns);
+}
+} // namespace
+
+CertificateWindow::CertificateWindow(const CertificateKindSpec &spec, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_spec(spec)
+{
+    m_form = this;
+    setWindowTitle(spec.caption);
+    resize(twips(15270), twips(11115));
+    buildCommonControls();
+}
+
+CertificateWindow::~CertificateWindow()
+{
+    for (SheetView *view : std::as_const(DiagSpread))
+        view->setSheet(nullptr);
+    qDeleteAll(DiagSheet);
+}
+
+QLabel *CertificateWindow::place(QWidget *control, const QString &label, int left, int top, int width, int height,
+                                 int labelWidth)
+{
+    control->setParent(m_form);
+    control->setGeometry(twipsRect(left, top, width, height));
+    if (label.isEmpty())
+        return nullptr;
+    auto *caption = new QLabel(label, m_form);
+    caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(twipsRect(std::max(0, left - labelWidth - 30), top, labelWidth, height));
+    return caption;
+}
+
+void CertificateWindow::buildCommonControls()
+{
+    const char *captions[] = {"저장      Ins", "색인      F1", "삭제     F12", "출력      F7", "종료     Esc"};
+    const int lefts[] = {0, 1635, 3270, 6045, 7680};
+    const QKeySequence keys[] = {Qt::Key_Insert, Qt::Key_F1, Qt::Key_F12, Qt::Key_F7, Qt::Key_Escape};
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QPushButton(QString::fromUtf8(captions[i]), this);
+        button->setObjectName(QStringLiteral("DiagCom%1").arg(i));
+        button->setGeometry(twipsRect(lefts[i], 0, 1635, 615));
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, i] { DiagCom_Click(i); });
+        auto *shortcut = new QShortcut(keys[i], this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, i] { DiagCom_Click(i); });
+        DiagCom.append(button);
+    }
+
+    m_chart = new QLineEdit(this);
+    m_chart->setMaxLength(15); // the patient master's chart numbers are up to 15 characters
+    place(m_chart, QStringLiteral("병록번호"), 1050, 660, 1800, 300, 990);
+    m_yearNumber = new MaskedField(QStringLiteral("####-####"), this);
+    place(m_yearNumber, QStringLiteral("년 번 호"), 1050, 990, 1800, 300, 990);
+    m_resident = new MaskedField(QStringLiteral("&&&&&&-&&&&&&&"), this);
+    place(m_resident, QStringLiteral("주민등록번호"), 7290, 990, 2100, 300, 1300);
+    auto *title = new QLabel(m_spec.headCaption, this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(twipsRect(3400, 700, 3400, 600));
+
+    p_Combo1 = new QComboBox(this);
+    place(p_Combo1, QStringLiteral("출 력 매 수"), 11000, 90, 1000, 300, 1200);
+    auto *modeLabel = new QLabel(QStringLiteral("병명 출력조건:"), this);
+    modeLabel->setGeometry(twipsRect(12200, 90, 1500, 300));
+    Option_Mode = {new QRadioButton(QStringLiteral("영문명칭"), this), new QRadioButton(QStringLiteral("한글명칭"), this)};
+    Option_Mode[0]->setGeometry(twipsRect(12200, 390, 1300, 280));
+    Option_Mode[1]->setGeometry(twipsRect(13500, 390, 1300, 280));
+
+    for (int i = 0; i < 2; ++i) {
+        auto *sheet = new Sheet;
+        sheet->setMaxCols(i == 0 ? 2 : m_spec.textColumns);
+        sheet->setMaxRows(i == 0 ? m_spec.diagnosisRows : m_spec.textRows);
+        DiagSheet.append(sheet);
+        auto *view = new SheetView(this);
+        view->setObjectName(QStringLiteral("DiagSpread%1").arg(i));
+        view->setSheet(sheet);
+        DiagSpread.append(view);
+    }
+    DiagSheet[0]->setColumnWidth(1, 28);
+    DiagSheet[0]->setColumnWidth(2, 95);
+    DiagSheet[0]->setText(1, 0, QStringLiteral("코드"));
+    DiagSheet[0]->setText(2, 0, QStringLiteral("상  병  명"));
+    DiagSheet[1]->setColumnWidth(1, 123);
+    connect(DiagSpread[1], &SheetView::Change, this, [this](int col, int row) {
+        Sheet &lines = *DiagSheet[1];
+        const QString expanded = ExpandPhraseCodes(m_phrases->sheet(), lines.text(col, row));
+        if (expanded != lines.text(col, row))
+            lines.setText(col, row, expanded);
+    });
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setGeometry(twipsRect(9600, 1400, 5600, 9600));
+    auto *phraseView = new SheetView;
+    auto *listView = new SheetView;
+    SSTab1->addTab(phraseView, QStringLiteral("모음장"));
+    SSTab1->addTab(listView, QStringLiteral("List"));
+    SSTab1->addTab(new QWidget, QStringLiteral("Chart"));
+    m_phrases = new PhrasePanel(phraseView, this);
+    m_issued = new IssuedListPanel(listView, this);
+    connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
+    m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, [this](int) { DiagSpread[1]->setFocus(); });
+
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("DiagPanel%1").arg(i));
+        DiagPanel.append(panel);
+    }
+    for (QWidget *field : {static_cast<QWidget *>(m_chart), static_cast<QWidget *>(m_yearNumber),
+                           static_cast<QWidget *>(m_resident)})
+        field->installEventFilter(this);
+}
+
+void CertificateWindow::initialise()
+{
+    move(0, 0);
+    Option_Mode[1]->setChecked(true);
+    buildFooter();
+    LoadWindowTemplates();
+    m_phrases->LoadSelList();
+    for (int copies = 1; copies <= 5; ++copies)
+        p_Combo1->addItem(QStringLiteral(" %1 매").arg(copies));
+    p_Combo1->setCurrentIndex(0);
+    for (const auto &[from, to] : enterOrder()) {
+        auto *date = qobject_cast<DateField *>(from);
+        (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
+    }
+    ResetCertificateWindow();
+}
+
+void CertificateWindow::buildFooter()
+{
+    const auto s = [](int code) { return Setup::text(code); };
+    QStringList lines;
+    if (m_spec.footer == FooterStyle::A) {
+        lines = {QStringLiteral("의 료  기 관 : ") + s(2) + QStringLiteral("  ") + s(6),
+                 QStringLiteral("주소 및 명칭 : ") + s(8) + u' ' + s(9), QStringLiteral("전화 및 Fax  : ") + s(10),
+                 QStringLiteral("면 허 번 호  : 제 ") + s(3) + QStringLiteral("호     의사성명 : ") + s(11)
+                     + QStringLiteral("  (인)")};
+    } else if (m_spec.footer == FooterStyle::B) {
+        lines = {QStringLiteral("담당의사 : ") + s(11) + QStringLiteral("  (서명 또는 날인)        면허번호 제 ") + s(3)
+                     + QStringLiteral("호"),
+                 QStringLiteral("요양기관 지정번호 : ") + s(2), QStringLiteral("명    칭 : ") + s(6), QString()};
+    }
+    for (int i = 0; i < DiagPanel.size(); ++i) {
+        DiagPanel[i]->setText(lines.value(i));
+        DiagPanel[i]->setGeometry(twipsRect(1410, 9300 + 330 * i, 8000, 300));
+    }
+}
+
+void CertificateWindow::LoadWindowTemplates()
+{
+    loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_spec.kind.toInt()));
+    loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
+    loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
+    loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
+    ensureColumns(PersonSpread4, 17);
+    ensureColumns(m_phrases->sheet(), 5);
+    ensureColumns(m_issued->sheet(), 4);
+}
+
+QString CertificateWindow::issueDate() const
+{
+    return issueDateField()->text();
+}
+
+bool CertificateWindow::chartNamesChosen() const
+{
+    return Option_Mode[0]->isChecked();
+}
+
+void CertificateWindow::setCaptionState(const QString &state)
+{
+    setWindowTitle(m_spec.caption + state);
+}
+
+void CertificateWindow::ResetCertificateWindow()
+{
+    m_chartTabLoaded = false;
+    m_yearNumber->clear();
+    m_resident->clear();
+    m_new = true;
+    resetKindFields();
+    SSTab1->setCurrentIndex(0);
+    for (Sheet *sheet : std::as_const(DiagSheet))
+        sheet->clearBlockText(-1, -1, -1, -1);
+    setCaptionState(QString());
+    m_issued->LoadIssuedList(m_spec.kind);
+}
+
+void CertificateWindow::applyHandOff(const QString &chart)
+{
+    ResetCertificateWindow();
+    QCoreApplication::processEvents();
+    m_chart->setText(chart);
+    chartEntered();
+}
+
+void CertificateWindow::chartEntered()
+{
+    const QString chart = m_chart->text().trimmed();
+    const QDate issued = QDate::fromString(issueDate(), Qt::ISODate);
+    if (!chart.isEmpty()) {
+        PatientHead head;
+        if (FillHeadFromPerson(chart, issued.isValid() ? issued : Clock::today(), head)) {
+            m_resident->setValue(head.residentNumber);
+            showPatient(head);
+        }
+        PersonSpread4.clearBlockText(-1, -1, -1, -1);
+        const QVector<Visit> visits = LoadVisitHistory(chart);
+        PersonSpread4.setMaxRows(20 + int(visits.size()));
+        for (int i = 0; i < visits.size(); ++i) {
+            const Visit &v = visits.at(i);
+            const int row = i + 1;
+            const QList<QPair<int, QString>> cells{
+                {1, v.date}, {3, QString::number(v.sprice)}, {4, QString::number(v.dc)},
+                {5, QString::number(v.mprice)}, {6, QString::number(v.hprice)}, {7, QString::number(v.iprice)},
+                {8, QString::number(v.gb1)}, {9, v.ascode}, {10, QString::number(v.tprice)},
+                {15, QString::number(v.gb3)}, {16, QString::number(v.tn1)}, {17, QString::number(v.tn2)}};
+            for (const auto &[col, text] : cells)
+                PersonSpread4.setText(col, row, text);
+        }
+    }
+    bool exhausted = false;
+    m_yearNumber->setValue(NextCertificateNumber(issueDate(), m_spec.kind, &exhausted));
+    if (exhausted)
+        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_spec.printName));
+    m_new = true;
+    loadChartDiagnoses();
+    m_yearNumber->setFocus();
+}
+
+void CertificateWindow::loadChartDiagnoses()
+{
+    const QVector<ChartDiagnosis> diagnoses = LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(),
+                                                                 m_spec.diagnosisRows, chartNamesChosen());
+    for (int i = 0; i < diagnoses.size(); ++i) {
+        DiagSheet[0]->setText(1, i + 1, diagnoses.at(i).code);
+        DiagSheet[0]->setText(2, i + 1, diagnoses.at(i).name);
+    }
+}
+
+void CertificateWindow::yearNumberEntered()
+{
+    ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
+    m_resident->setFocus();
+}
+
+void CertificateWindow::ShowCertificate(const QString &key)
+{
+    const QString yearNumber = key.left(key.size() - m_spec.kind.size());
+    if (!LoadCertificate(yearNumber, m_spec.kind)) {
+        setCaptionState(newState);
+        m_new = true;
+        loadChartDiagnoses();
+        return;
+    }
+    const RecordBuffer &buffer = Buffer(Table::Diagnose);
+    m_chart->setText(buffer.text(QStringLiteral("tt10")));
+    for (const Field &field : fields())
+        field.write(buffer.text(field.column));
+    setCaptionState(storedState);
+    m_new = false;
+}
+
+void CertificateWindow::StoreCertificateFields()
+{
+    ClearRecordBuffer(Table::Diagnose);
+    RecordBuffer &buffer = Buffer(Table::Diagnose);
+    buffer.set(QStringLiteral("tt10"), m_chart->text().trimmed());
+    for (const Field &field : fields())
+        buffer.set(field.column, field.read());
+}
+
+void CertificateWindow::DiagCom_Click(int index)
+{
+    switch (index) {
+    case Save: saveCertificate(); break;
+    case Search: searchPatient(); break;
+    case Delete: deleteCertificate(); break;
+    case Print: PrintCertificate(); break;
+    case Close: close(); break;
+    default: break;
+    }
+}
+
+void CertificateWindow::saveCertificate()
+{
+    const QString yearNumber = m_yearNumber->value();
+    if (yearNumber.size() != 8) {
+        showMessage(QStringLiteral("년번호를 정확히 입력하세요"));
+        return;
+    }
+    StoreCertificateFields();
+    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, m_new);
+    if (saved.exhausted) {
+        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
+                        .arg(yearNumber.left(4), m_spec.printName));
+        return;
+    }
+    if (saved.error > 0) {
+        showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
+        return;
+    }
+    if (saved.renumbered) {
+        m_yearNumber->setValue(saved.yearNumber);
+        showMessage(QStringLiteral("년번호 %1은(는) 그 사이 다른 곳에서 저장되어 %2(으)로 저장했습니다.")
+                        .arg(MaskedField::formatted(QStringLiteral("####-####"), yearNumber),
+                             MaskedField::formatted(QStringLiteral("####-####"), saved.yearNumber)));
+    }
+    m_new = false;
+    PrintCertificate();
+    QCoreApplication::processEvents();
+    ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window
+    m_chart->setFocus();
+}
+
+bool CertificateWindow::PrintCertificate()
+{
+    Message question;
+    question.text = m_spec.printName + QStringLiteral("를 출력 합니다.");
+    question.title = m_spec.printName + QStringLiteral(" 출력");
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    question.defaultAnswer = MessageAnswer::Yes;
+    if (messages().show(question) != MessageAnswer::Yes)
+        return false;
+    for (const PrintCell &cell : printCells())
+        PrintSpread.setText(cell.col, cell.row, cell.text());
+    PrintSpread.switchPrintOptionsOff();
+    const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
+    for (int copy = 1; copy <= p_Combo1->currentIndex() + 1; ++copy) {
+        QString error;
+        if (!printTarget().print(PrintSpread, {QStringLiteral("diagprint%1").arg(m_spec.kind.toInt()), reference, copy},
+                                 &error)) {
+            showMessage(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CertificateWindow::deleteCertificate()
+{
+    const QString yearNumber = m_yearNumber->value().trimmed();
+    if (yearNumber.isEmpty() || m_chart->text().trimmed().isEmpty())
+        return;
+    Message question;
+    question.text = QStringLiteral("자료를 지웁니다.");
+    question.title = QStringLiteral("자료 삭제");
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    question.defaultAnswer = MessageAnswer::Yes;
+    if (messages().show(question) != MessageAnswer::Yes)
+        return;
+    if (DeleteCertificate(yearNumber, m_spec.kind) > 0) {
+        showMessage(QStringLiteral("데이타베이스 확인"));
+        return;
+    }
+    m_chart->setFocus();
+}
+
+void CertificateWindow::searchPatient()
+{
+    HandOffValues &values = handOff();
+    values.ListStartTab = 3;
+    values.ListDate = issueDate().remove(u'-');
+    values.PickedCode.clear();
+    values.PickedName.clear();
+    values.PickedText.clear();
+    modals().open(ModalWindow::PatientSearch);
+    const QString picked = values.PickedCode.trimmed();
+    if (picked.isEmpty())
+        return;
+    m_chart->setText(picked);
+    ResetCertificateWindow();
+    QCoreApplication::processEvents();
+    chartEntered();
+}
+
+void CertificateWindow::reopen(const QString &chart, const QString &yearNumber)
+{
+    m_chart->setText(chart);
+    ResetCertificateWindow();
+    chartEntered();
+    QCoreApplication::processEvents();
+    m_yearNumber->setValue(QString(yearNumber).remove(u'-'));
+    yearNumberEntered();
+    if (QWidget *first = firstTextField())
+        first->setFocus();
+}
+
+void CertificateWindow::moveFocusFrom(QWidget *widget)
+{
+    for (const auto &[from, to] : enterOrder()) {
+        auto *date = qobject_cast<DateField *>(from);
+        if (from == widget || (date && date->editor() == widget)) {
+            to->setFocus();
+            return;
+        }
+    }
+}
+
+bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_chart && event->type() == QEvent::FocusIn) {
+        // The user moving into the chart field starts a new patient; coming back from a dialog does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            ResetCertificateWindow();
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool dateField = qobject_cast<DateField *>(static_cast<QWidget *>(watched)->parentWidget()) != nullptr;
+    if (!enter && !(key == Qt::Key_Down && watched != m_chart && !dateField))
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_chart) {
+        chartEntered();
+    } else if (watched == m_yearNumber) {
+        yearNumberEntered();
+    } else {
+        moveFocusFrom(static_cast<QWidget *>(watched));
+    }
+    return true;
+}
+
+void CertificateWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept(); // input is discarded; the main menu stays
+}
+
+} // namespace qam

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "CertificateFields.h"
+#include "app/WindowRegistry.h"
+#include "framework/patient/PatientIdentification.h"
+#include "framework/sheet/Sheet.h"
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace qam {
+
+class DateField;
+class IssuedListPanel;
+class MaskedField;
+class PhrasePanel;
+class SheetView;
+
+enum class FooterStyle { A, B, Own };
+
+// What a certificate kind is: its code, captions, footer and grids.
+struct CertificateKindSpec {
+    QString kind;          // "02"
+    QString caption;       // the window's designed caption, "일 반 진 단 서"
+    QString headCaption;   // the form's title on screen, "진  단  서"
+    QString printName;     // "일반진단서": the print question and its title are made from it
+    FooterStyle footer = FooterStyle::A;
+    int diagnosisRows = 6; // DiagSpread(0): code and name
+    int textRows = 15;     // DiagSpread(1)
+    int textColumns = 1;
+    int phraseColumn = 1;  // the DiagSpread(1) column picked phrases go to
+};
+
+// The window every certificate kind is built on: the head (chart number, year-number, resident number), the
+// five buttons with their keys, the copies list, the name-language options, the footer, the tab strip with the
+// phrase list, the issued certificates and the chart history, and the flows of finding a patient, numbering,
+// showing a stored certificate, saving, printing and deleting. A kind adds its own controls and declares its
+// control-to-column map, its print cells, its reset and its Enter order.
+class CertificateWindow : public QWidget, public HandOffTarget {
+    Q_OBJECT
+public:
+    ~CertificateWindow() override;
+
+    QLineEdit *chartField() const { return m_chart; }
+    MaskedField *yearNumberField() const { return m_yearNumber; }
+    MaskedField *residentField() const { return m_resident; }
+
+    QList<QPushButton *> DiagCom;      // save, search, delete, print, close
+    QComboBox *p_Combo1 = nullptr;     // copies " 1 매" .. " 5 매"
+    QList<QRadioButton *> Option_Mode; // "영문명칭", "한글명칭"
+    QList<QLabel *> DiagPanel;         // footer lines
+    QTabWidget *SSTab1 = nullptr;
+    QList<Sheet *> DiagSheet;          // the sheets of DiagSpread(0), DiagSpread(1)
+    QList<SheetView *> DiagSpread;
+    Sheet PrintSpread;
+    Sheet PersonSpread4;               // the patient's visits
+    PhrasePanel *phrases() const { return m_phrases; }
+    IssuedListPanel *issued() const { return m_issued; }
+    const CertificateKindSpec &spec() const { return m_spec; }
+    bool shownAsNew() const { return m_new; }
+
+    // The flows, named after what starts them.
+    void DiagCom_Click(int index);
+    void ResetCertificateWindow();
+    void chartEntered();      // Enter in the chart field
+    void yearNumberEntered(); // Enter in the year-number field: ShowCertificate
+    void ShowCertificate(const QString &key);
+    bool PrintCertificate();
+    void applyHandOff(const QString &chart) override;
+    void reopen(const QString &chart, const QString &yearNumber);
+
+protected:
+    CertificateWindow(const CertificateKindSpec &spec, QWidget *parent = nullptr);
+    // Builds the common part and loads the window; the kind's constructor calls it after creating its controls.
+    void initialise();
+
+    // What a kind declares.
+    virtual FieldMap fields() = 0;
+    virtual PrintCells printCells() = 0;
+    virtual void resetKindFields() = 0;
+    virtual void showPatient(const PatientHead &head) = 0;
+    virtual DateField *issueDateField() const = 0;
+    virtual DateField *chartMonthField() const { return issueDateField(); }
+    virtual QWidget *firstTextField() const = 0;
+    // Enter (and Down in text fields) moves the focus from the first widget to the second.
+    virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;
+
+    // Places a control at twips with a caption panel of `labelWidth` twips left of it.
+    QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
+                  int labelWidth = 1300);
+    QWidget *form() const { return m_form; }
+    QString issueDate() const;
+    bool chartNamesChosen() const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCommonControls();
+    void buildFooter();
+    void LoadWindowTemplates();
+    void StoreCertificateFields();
+    void loadChartDiagnoses();
+    void searchPatient();
+    void deleteCertificate();
+    void saveCertificate();
+    void setCaptionState(const QString &state);
+    void moveFocusFrom(QWidget *widget);
+
+    CertificateKindSpec m_spec;
+    QWidget *m_form = nullptr;
+    QLineEdit *m_chart = nullptr;
+    MaskedField *m_yearNumber = nullptr;
+    MaskedField *m_resident = nullptr;
+    PhrasePanel *m_phrases = nullptr;
+    IssuedListPanel *m_issued = nullptr;
+    bool m_new = true;
+    bool m_chartTabLoaded = false;
+};
+
+} // namespace qam

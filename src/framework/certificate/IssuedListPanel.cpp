@@ -1,0 +1,66 @@
+#include "IssuedListPanel.h"
+
+#include "data/store/CertificateStore.h"
+#include "framework/sheet/SheetView.h"
+
+namespace qam {
+
+namespace {
+constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4;
+constexpr int spareRows = 10;
+bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
+} // namespace
+
+IssuedListPanel::IssuedListPanel(SheetView *view, QObject *parent) : QObject(parent)
+{
+    view->setSheet(&m_sheet);
+    connect(view, &SheetView::Click, this, &IssuedListPanel::SortListByColumn);
+    connect(view, &SheetView::DblClick, this, &IssuedListPanel::DiagListSpread_DblClick);
+}
+
+void IssuedListPanel::resetSortOrder()
+{
+    nextSortAscending = false;
+}
+
+void IssuedListPanel::LoadIssuedList(const QString &kind)
+{
+    m_sheet.clearBlockText(-1, -1, -1, -1);
+    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind);
+    m_sheet.setMaxRows(int(issued.size()) + spareRows);
+    int row = 0;
+    for (const IssuedCertificate &certificate : issued) {
+        ++row;
+        m_sheet.setText(dateCol, row, certificate.issueDate);
+        m_sheet.setText(chartCol, row, certificate.chart);
+        m_sheet.setText(nameCol, row, certificate.name);
+        m_sheet.setText(numberCol, row, certificate.yearNumber);
+    }
+    m_sheet.setActiveCell(1, 1);
+}
+
+void IssuedListPanel::SortListByColumn(int col, int row)
+{
+    if (row != 0 || col < 1)
+        return;
+    int filled = 0;
+    while (filled < m_sheet.maxRows() && !m_sheet.text(dateCol, filled + 1).trimmed().isEmpty())
+        ++filled;
+    if (filled < 2)
+        return;
+    const bool ascending = nextSortAscending;
+    nextSortAscending = !nextSortAscending;
+    m_sheet.sortBlock(1, 1, m_sheet.maxCols(), filled, col, ascending);
+}
+
+void IssuedListPanel::DiagListSpread_DblClick(int, int row)
+{
+    if (row < 1)
+        return;
+    const QString chart = m_sheet.text(chartCol, row).trimmed();
+    const QString number = m_sheet.text(numberCol, row).trimmed();
+    if (!chart.isEmpty() && !number.isEmpty())
+        emit reopen(chart, number);
+}
+
+} // namespace qam

@@ -1,0 +1,76 @@
+#include "MaskedField.h"
+
+#include <QTimer>
+
+namespace qam {
+
+namespace {
+bool isPlace(QChar c)
+{
+    return c == u'#' || c == u'&';
+}
+
+// Qt's input mask for a clinic mask: places become optional digits or characters, literals are escaped.
+QString qtMask(const QString &mask)
+{
+    QString result;
+    for (const QChar c : mask) {
+        if (c == u'#')
+            result += u'0';
+        else if (c == u'&')
+            result += u'x';
+        else if (QStringLiteral("X0x9NnAaHhBbDd><!\\[]{}").contains(c))
+            result += QString(u'\\') + c;
+        else
+            result += c;
+    }
+    return result + QStringLiteral(";_");
+}
+} // namespace
+
+MaskedField::MaskedField(const QString &mask, QWidget *parent) : QLineEdit(parent), m_mask(mask)
+{
+    setInputMask(qtMask(mask));
+}
+
+QString MaskedField::value() const
+{
+    const QString shown = text();
+    QString typed;
+    for (int i = 0; i < m_mask.size() && i < shown.size(); ++i) {
+        if (isPlace(m_mask.at(i)) && shown.at(i) != u' ' && shown.at(i) != u'_')
+            typed += shown.at(i);
+    }
+    return typed;
+}
+
+void MaskedField::setValue(const QString &value)
+{
+    setText(formatted(m_mask, value.trimmed()));
+}
+
+QString MaskedField::formatted(const QString &mask, const QString &value)
+{
+    QString result;
+    int next = 0;
+    for (const QChar c : mask) {
+        if (isPlace(c)) {
+            if (next >= value.size())
+                break;
+            result += value.at(next++);
+        } else {
+            if (next >= value.size())
+                break;
+            result += c;
+        }
+    }
+    return result + value.mid(next);
+}
+
+void MaskedField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+} // namespace qam

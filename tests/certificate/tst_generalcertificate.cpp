@@ -1,0 +1,310 @@
+#include "app/CodePick.h"
+#include "app/RecordLayer.h"
+#include "app/Setup.h"
+#include "app/SetupLoader.h"
+#include "certificates/FrmDiagnose2.h"
+#include "data/demo/DemoClinic.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "framework/certificate/IssuedListPanel.h"
+#include "framework/seams/Clock.h"
+#include "framework/seams/Modals.h"
+#include "framework/seams/PrintTarget.h"
+#include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetView.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/MaskedField.h"
+#include "framework/widgets/OptionGroup.h"
+#include "support/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+// Prints into PDF files and keeps the texts of every printed sheet.
+class RecordingPrinter final : public PrintTarget {
+public:
+    explicit RecordingPrinter(const QString &folder) : m_pdf(folder) { setPrintTarget(this); }
+    ~RecordingPrinter() override { setPrintTarget(nullptr); }
+    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override
+    {
+        QMap<QPair<int, int>, QString> texts;
+        for (int row = 1; row <= sheet.maxRows(); ++row)
+            for (int col = 1; col <= sheet.maxCols(); ++col)
+                if (!sheet.text(col, row).isEmpty())
+                    texts.insert({row, col}, sheet.text(col, row));
+        printed.append(texts);
+        jobs.append(job);
+        const bool ok = m_pdf.print(sheet, job, error);
+        files.append(m_pdf.lastFile());
+        return ok;
+    }
+    QString cell(int row, int col, int job = -1) const { return printed.value(job < 0 ? printed.size() - 1 : job).value({row, col}); }
+    QList<QMap<QPair<int, int>, QString>> printed;
+    QList<PrintJob> jobs;
+    QStringList files;
+
+private:
+    PdfFolderPrintTarget m_pdf;
+};
+
+QString pdfText(const QString &file)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-enc", "UTF-8", "-layout", file, "-"});
+    pdftotext.waitForFinished(20000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// Window shortcuts (Ins, F1, F12, ...) reach only the active window.
+void showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+QVariantMap row(const QString &file, const QString &sql, const QVariantList &values = {})
+{
+    Database db;
+    db.open(file, Database::Mode::ReadOnly);
+    Query query(db);
+    QVariantMap result;
+    if (query.exec(sql, values) && query.next())
+        for (const QString &column : {"tt1", "tt2", "tt3", "tt10", "tt11", "tt13", "tt21", "tt22", "tt39", "tt41",
+                                      "tt43", "tt44", "tt45", "tn1", "tn2", "nm", "id", "tel", "addr1", "addr2",
+                                      "code1", "code", "n", "no"})
+            if (query.value(column).isValid())
+                result.insert(column, query.value(column));
+    return result;
+}
+} // namespace
+
+class TestGeneralCertificate : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString file(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    QString m_chart; // a patient with a chart diagnosis row in this month's chart
+
+private slots:
+    void initTestCase()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        QString error;
+        QVERIFY2(demo::createDemoClinic(m_dir.path(), demo::DemoSize::standard(), &error), qPrintable(error));
+        ClinicPaths::setRoot(m_dir.path());
+        LoadSetup();
+        m_chart = row(file("chart/Cht2612.mdb"), "select code from dis where sw = '01' and code1 is not null and "
+                                                 "code not in (select code from dis where sw = '02') limit 1")
+                      .value("code").toString();
+        QVERIFY(!m_chart.isEmpty());
+    }
+
+    void init() { IssuedListPanel::resetSortOrder(); }
+    void cleanupTestCase() { Clock::setFixed({}); }
+
+    void handOffFillsTheWindowAndSavePrintsAndStores()
+    {
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+
+        const QVariantMap person = row(file("db/Person.mdb"), "select * from person where code = ?", {m_chart});
+        QCOMPARE(window.DiagText[0]->text(), person.value("nm").toString().trimmed());
+        QCOMPARE(window.DiagText[2]->text(), person.value("addr1").toString().trimmed());
+        QCOMPARE(window.DiagText[3]->text(), person.value("addr2").toString().trimmed());
+        QCOMPARE(window.DiagText[4]->text(), person.value("tel").toString().trimmed());
+        const QString id = person.value("id").toString();
+        QCOMPARE(window.residentField()->value(), id);
+        QCOMPARE(window.DiagText[1]->text(), QString(QStringLiteral("13579").contains(id.at(6)) ? "남" : "여"));
+        const int century = QStringLiteral("3478").contains(id.at(6)) ? 20 : 19;
+        const QDate birth = QDate::fromString(QString::number(century) + id.left(6), "yyyyMMdd");
+        QCOMPARE(window.DiagCombo[0]->date(), birth);
+        const int age = 2026 - birth.year() - (birth.month() == 12 && birth.day() > 12 ? 1 : 0); // on 2026-12-12
+        QCOMPARE(window.age->value().toInt(), age);
+
+        const int highest = row(file("db/Diagnose.mdb"),
+                                "select max([no]) as no from diagnose where sw = '02' and yy = '2026'").value("no").toInt();
+        const QString proposed = QStringLiteral("2026%1").arg(highest + 1, 4, 10, QChar('0'));
+        QCOMPARE(window.yearNumberField()->value(), proposed);
+
+        const QVariantMap chart = row(file("chart/Cht2612.mdb"), "select * from dis where [key] = ?", {m_chart + "^01"});
+        QCOMPARE(window.DiagSheet[0]->text(1, 1), chart.value("code1").toString().trimmed().toUpper());
+        QVERIFY(!window.DiagSheet[0]->text(2, 1).isEmpty()); // the Korean name from the disease table
+
+        // Opinion lines typed as phrase codes expand when the cell is committed.
+        window.DiagSheet[1]->setText(1, 1, "b5");
+        emit window.DiagSpread[1]->Change(1, 1);
+        const QString opinion = window.DiagSheet[1]->text(1, 1);
+        QCOMPARE(opinion, row(file("db/Diagnose.mdb"), "select nm from sel where code = 'B5'").value("nm").toString());
+        window.diagnosisKind->setValue(2);
+        window.DiagText[7]->setText("회사 제출용");
+        window.p_Combo1->setCurrentIndex(1); // two copies
+
+        messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(messages.shown().first().title, QStringLiteral("일반진단서 출력"));
+        QCOMPARE(messages.shown().first().defaultAnswer, MessageAnswer::Yes);
+
+        const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {proposed + "02"});
+        QCOMPARE(stored.value("tt2").toString(), person.value("nm").toString().trimmed());
+        QCOMPARE(stored.value("tt10").toString(), m_chart);
+        QCOMPARE(stored.value("tt3").toString(), chart.value("code1").toString().trimmed().toUpper());
+        QCOMPARE(stored.value("tt21").toString(), opinion);
+        QCOMPARE(stored.value("tt22").toString(), QStringLiteral(" "));
+        QCOMPARE(stored.value("tt39").toString(), id);
+        QCOMPARE(stored.value("tt43").toString(), QStringLiteral("2026-12-12"));
+        QCOMPARE(stored.value("tt44").toString(), birth.toString(Qt::ISODate));
+        QCOMPARE(stored.value("tn1").toInt(), 2);
+        QCOMPARE(stored.value("tn2").toInt(), 0);
+
+        QCOMPARE(printer.printed.size(), 2);
+        QCOMPARE(printer.jobs.at(1).copy, 2);
+        QCOMPARE(printer.cell(3, 3), m_chart);
+        QCOMPARE(printer.cell(4, 3), proposed.left(4) + "-" + proposed.mid(4));
+        QCOMPARE(printer.cell(4, 7), id.left(6) + "-" + id.mid(6));
+        QCOMPARE(printer.cell(6, 9), QStringLiteral("만 %1세").arg(age));
+        QCOMPARE(printer.cell(12, 2), QStringLiteral("■최종  진단"));
+        QCOMPARE(printer.cell(10, 2), QStringLiteral("□임상적추정"));
+        QCOMPARE(printer.cell(16, 3), opinion);
+        QCOMPARE(printer.cell(31, 8), QStringLiteral("회사 제출용"));
+        QCOMPARE(printer.cell(15, 3), QStringLiteral("  2026-12-12"));
+        QVERIFY(printer.cell(38, 3).contains(QStringLiteral("한빛가정의학과의원")));
+        const QString text = pdfText(printer.files.first());
+        QVERIFY2(text.contains(person.value("nm").toString().trimmed()), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("만 %1세").arg(age)));
+        QVERIFY(text.contains(opinion));
+
+        // After the save the window is ready for the next patient.
+        QVERIFY(window.DiagText[0]->text().isEmpty());
+    }
+
+    void reopeningRestoresBothOptionPairsAndTheHeadingSortToggles()
+    {
+        ScriptedMessages messages;
+        RecordingPrinter printer(file("prints2"));
+        FrmDiagnose2 window;
+        window.applyHandOff(m_chart);
+        const QString number = window.yearNumberField()->value();
+        window.diagnosisKind->setValue(1);
+        window.onsetKind->setValue(2);
+        messages.expect("출력 합니다.", MessageAnswer::No);
+        window.DiagCom_Click(0);
+        QCOMPARE(printer.printed.size(), 0); // No prints nothing; the certificate is saved
+        QVERIFY(!row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {number + "02"}).isEmpty());
+
+        Sheet &list = window.issued()->sheet();
+        int listRow = 0;
+        for (int r = 1; r <= list.maxRows(); ++r)
+            if (list.text(4, r) == number.left(4) + "-" + number.mid(4))
+                listRow = r;
+        QVERIFY(listRow > 0);
+        window.issued()->DiagListSpread_DblClick(1, listRow);
+        QCOMPARE(window.yearNumberField()->value(), number);
+        QCOMPARE(window.diagnosisKind->value(), 1);
+        QCOMPARE(window.onsetKind->value(), 2);
+        QVERIFY(window.windowTitle().endsWith(QStringLiteral("     수정")));
+
+        int filled = 0;
+        while (!list.text(1, filled + 1).isEmpty())
+            ++filled;
+        QVERIFY(filled >= 2);
+        window.issued()->SortListByColumn(2, 0);
+        QVERIFY(list.text(2, 1) >= list.text(2, filled)); // descending first
+        window.issued()->SortListByColumn(2, 0);
+        QVERIFY(list.text(2, 1) <= list.text(2, filled)); // then ascending
+    }
+
+    void deleteAsksAndAnEmptyChartAsksNothing()
+    {
+        ScriptedMessages messages;
+        RecordingPrinter printer(file("prints3"));
+        FrmDiagnose2 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        const QString number = window.yearNumberField()->value();
+        messages.expect("출력 합니다.", MessageAnswer::No);
+        window.DiagCom_Click(0);
+        window.chartField()->setText(m_chart);
+        window.yearNumberField()->setValue(number);
+        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F12);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(messages.shown().last().title, QStringLiteral("자료 삭제"));
+        QVERIFY(row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {number + "02"}).isEmpty());
+
+        window.chartField()->clear();
+        window.DiagCom_Click(2); // nothing asked: any message fails the test
+    }
+
+    void incompleteYearNumberIsRefused()
+    {
+        ScriptedMessages messages;
+        RecordingPrinter printer(file("prints4"));
+        FrmDiagnose2 window;
+        window.applyHandOff(m_chart);
+        window.yearNumberField()->setValue("202612");
+        const int before = row(file("db/Diagnose.mdb"), "select count(*) as n from diagnose").value("n").toInt();
+        messages.expect("년번호를 정확히 입력하세요");
+        window.DiagCom_Click(0);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(row(file("db/Diagnose.mdb"), "select count(*) as n from diagnose").value("n").toInt(), before);
+    }
+
+    void databaseErrorOnSaveIsReportedAndNothingPrinted()
+    {
+        ScriptedMessages messages;
+        RecordingPrinter printer(file("prints5"));
+        FrmDiagnose2 window;
+        window.applyHandOff(m_chart);
+        const QString saved = Setup::text(Setup::DiagnoseDbCode);
+        Setup::setText(Setup::DiagnoseDbCode, "c:\\qam\\db\\Gone.mdb");
+        messages.expect("Gone.mdb");
+        messages.expect("c:\\qam\\db\\Gone.mdb 데이타베이스 확인");
+        window.DiagCom_Click(0);
+        Setup::setText(Setup::DiagnoseDbCode, saved);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.printed.size(), 0);
+    }
+
+    void thePatientSearchHandsAChartBack()
+    {
+        struct Picker final : ModalService {
+            QString chart;
+            int opened = 0;
+            void open(ModalWindow which) override
+            {
+                ++opened;
+                QCOMPARE(which, ModalWindow::PatientSearch);
+                QCOMPARE(handOff().ListStartTab, 3);
+                QCOMPARE(handOff().ListDate, QStringLiteral("20261212"));
+                handOff().PickedCode = chart;
+            }
+        } picker;
+        picker.chart = m_chart;
+        setModalService(&picker);
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        QTest::keyClick(&window, Qt::Key_F1);
+        setModalService(nullptr);
+        QCOMPARE(picker.opened, 1);
+        QCOMPARE(window.chartField()->text(), m_chart);
+        QVERIFY(!window.DiagText[0]->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGeneralCertificate)
+#include "tst_generalcertificate.moc"
