@@ -1,4 +1,5 @@
 #include "app/CodePick.h"
+#include "app/KoreanText.h"
 #include "app/RecordLayer.h"
 #include "app/Setup.h"
 #include "app/SetupLoader.h"
@@ -189,6 +190,44 @@ private slots:
 
         // After the save the window is ready for the next patient.
         QVERIFY(window.DiagText[0]->text().isEmpty());
+    }
+
+    void everyFieldAtItsLongestPrints()
+    {
+        ScriptedMessages messages;
+        RecordingPrinter printer(file("longest"));
+        FrmDiagnose2 window;
+        window.applyHandOff(m_chart);
+        const QString syllables = QStringLiteral("가나다라마바사아자차카타파하");
+        const auto longest = [&](int bytes) {
+            QString text;
+            for (int i = 0; AnsiLength(text) + 2 <= bytes; ++i)
+                text += (i % 6 == 5) ? QStringLiteral(" ") : QString(syllables.at(i % syllables.size()));
+            return text.trimmed();
+        };
+        window.DiagText[0]->setText(longest(12));
+        window.DiagText[2]->setText(longest(60));
+        window.DiagText[3]->setText(longest(60));
+        window.DiagText[4]->setText("010-1234-5678");
+        window.DiagText[5]->setText(longest(60));
+        window.DiagText[6]->setText(longest(60));
+        window.DiagText[7]->setText(longest(20));
+        window.DiagText[8]->setText(longest(20));
+        for (int i = 1; i <= 6; ++i) {
+            window.DiagSheet[0]->setText(1, i, "M5456+");
+            window.DiagSheet[0]->setText(2, i, longest(60));
+        }
+        for (int i = 1; i <= 15; ++i)
+            window.DiagSheet[1]->setText(1, i, longest(i <= 10 ? 60 : 80));
+        window.diagnosisKind->setValue(1);
+        window.onsetKind->setValue(2);
+        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        QVERIFY(window.PrintCertificate());
+        const QString text = pdfText(printer.files.first()).simplified();
+        QVERIFY2(text.contains(QStringLiteral("환자진술에 의함")), qPrintable(text));
+        for (const QString &value : {longest(12), QString("M5456+"), QString("010-1234-5678")})
+            QVERIFY2(text.contains(value), qPrintable(value));
+        QFile::copy(printer.files.first(), QDir::temp().filePath("qam-longest-diagprint2.pdf"));
     }
 
     void reopeningRestoresBothOptionPairsAndTheHeadingSortToggles()
