@@ -19,7 +19,7 @@ struct DiseaseEntry {
 };
 
 struct PhraseEntry {
-    const char *code;  // phrase code <= 8 bytes, e.g. "A0", "A1", "B3"
+    const char *code;  // phrase code <= 8 bytes, e.g. "A" (a heading), "A1", "B3"
     const char *group; // <= 5 bytes; "*" for a group heading row, else the group's letter, e.g. "A"
     const char *text;  // <= 60 bytes
 };
@@ -91,7 +91,8 @@ std::span<const AreaEntry> areas();
 std::span<const char *const> streetParts();
 // Common outpatient diagnoses, grouped by department.
 std::span<const DiseaseEntry> diseases();
-// Certificate opinion phrases: per group a heading row (group "*", code "<letter>0"), then the group's phrases.
+// Certificate opinion phrases: per group a heading row (group "*", code the group's letter), then its phrases, whose
+// group is that letter: a click on a heading finds its phrases by that.
 std::span<const PhraseEntry> phrases();
 std::span<const InsurerEntry> insurers();
 // Old-style postal codes, including every postCode of areas().

@@ -50,12 +50,6 @@ void loadLayout(Sheet &sheet, const QString &file)
         showMessage(error);
     }
 }
-
-void ensureColumns(Sheet &sheet, int columns)
-{
-    if (sheet.maxCols() < columns)
-        sheet.setMaxCols(columns);
-}
 } // namespace
 
 CertificateWindow::CertificateWindow(const CertificateKindSpec &spec, QWidget *parent)
@@ -215,9 +209,8 @@ void CertificateWindow::LoadWindowTemplates()
     loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
     loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
     loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
-    ensureColumns(PersonSpread4, 17);
-    ensureColumns(m_phrases->sheet(), 5);
-    ensureColumns(m_issued->sheet(), 4);
+    if (PersonSpread4.maxCols() < 17)
+        PersonSpread4.setMaxCols(17);
 }
 
 QString CertificateWindow::issueDate() const

@@ -26,6 +26,8 @@ void IssuedListPanel::resetSortOrder()
 void IssuedListPanel::LoadIssuedList(const QString &kind)
 {
     m_sheet.clearBlockText(-1, -1, -1, -1);
+    if (m_sheet.maxCols() < numberCol)
+        m_sheet.setMaxCols(numberCol); // without its layout file the list still works
     const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind);
     m_sheet.setMaxRows(int(issued.size()) + spareRows);
     int row = 0;

@@ -32,6 +32,8 @@ void PhrasePanel::setTarget(Sheet *target, int column, std::function<void(int)> 
 void PhrasePanel::LoadSelList()
 {
     m_sheet.clearBlockText(-1, -1, -1, -1);
+    if (m_sheet.maxCols() < loadedGroupCol)
+        m_sheet.setMaxCols(loadedGroupCol); // without its layout file the list still works
     m_sheet.setMaxRows(50);
     const QVector<Phrase> phrases = LoadPhrases();
     int row = 0;

@@ -35,7 +35,7 @@ MaskedField::MaskedField(const QString &mask, QWidget *parent) : QLineEdit(paren
 
 QString MaskedField::value() const
 {
-    const QString shown = text();
+    const QString shown = displayText(); // every place in its position, with the prompt where nothing is typed
     QString typed;
     for (int i = 0; i < m_mask.size() && i < shown.size(); ++i) {
         if (isPlace(m_mask.at(i)) && shown.at(i) != u' ' && shown.at(i) != u'_')
