@@ -27,8 +27,10 @@ QString serialText(int serial)
 int highestSerial(Database &db, const QString &year, const QString &kind)
 {
     Query query(db);
-    if (!query.exec(QStringLiteral("select [no] from diagnose where [sw] = ? and [yy] = ? order by [no] desc"),
-                    {kind, year})
+    // Keys begin with the year, so the key index narrows the search to that year's certificates.
+    if (!query.exec(QStringLiteral("select [no] from diagnose where [key] >= ? and [key] < ? and [sw] = ? and [yy] = ? "
+                                   "order by [no] desc"),
+                    {year, QString::number(year.toInt() + 1), kind, year})
         || !query.next())
         return 0;
     return int(leadingNumber(query.text(QStringLiteral("no"))));
