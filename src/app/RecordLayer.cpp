@@ -206,10 +206,7 @@ int writeRow(int table, const QString &databasePath, const std::function<void(Ta
     TableRecordSet rows(db);
     if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
         work(rows, layout);
-        if (db.error().isSet())
-            db.rollback();
-        else
-            db.commit();
+        db.finishTransaction();
     }
     lastError = db.error();
     return lastError.number;

@@ -80,7 +80,7 @@ QVariantMap row(const QString &file, const QString &sql, const QVariantList &val
     Query query(db);
     QVariantMap result;
     if (query.exec(sql, values) && query.next())
-        for (const QString &column : {"tt1", "tt2", "tt3", "tt10", "tt11", "tt13", "tt21", "tt22", "tt39", "tt41",
+        for (const char *column : {"tt1", "tt2", "tt3", "tt10", "tt11", "tt13", "tt21", "tt22", "tt39", "tt41",
                                       "tt43", "tt44", "tt45", "tn1", "tn2", "nm", "id", "tel", "addr1", "addr2",
                                       "code1", "code", "n", "no"})
             if (query.value(column).isValid())

@@ -14,9 +14,9 @@ BulkWriter::BulkWriter(Database &db, const TableLayout &layout, const QStringLis
     for (const QString &column : columns) {
         const int field = layout.fieldIndex(column);
         Q_ASSERT_X(field >= 0, "BulkWriter", qPrintable(layout.tableName + "." + column));
-        const FieldSpec &spec = layout.fields.at(field);
-        m_textWidths.append(spec.type == FieldType::Str ? spec.width : -1);
-        names.append('[' + spec.name + ']');
+        const FieldSpec &layoutField = layout.fields.at(field);
+        m_textWidths.append(layoutField.type == FieldType::Str ? layoutField.width : -1);
+        names.append('[' + layoutField.name + ']');
         marks.append(QStringLiteral("?"));
     }
     if (!m_insert.prepare(db.handle(), QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")

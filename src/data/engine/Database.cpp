@@ -119,6 +119,14 @@ bool Database::rollback()
     return sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+void Database::finishTransaction()
+{
+    if (m_error.isSet())
+        rollback();
+    else
+        commit();
+}
+
 int Database::execute(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {

@@ -40,6 +40,8 @@ public:
     bool beginTransaction(bool immediate = false);
     bool commit();
     bool rollback();
+    // Ends a write: commits when no step set an error, else rolls everything back.
+    void finishTransaction();
     bool inTransaction() const { return m_inTransaction; }
 
     // Runs one statement with bound values; the number of changed rows, or -1 on error.

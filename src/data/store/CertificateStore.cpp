@@ -94,10 +94,10 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
             buffer.set(QStringLiteral("Sw"), kind);
             StoreRecord(rows, Table::Diagnose, key, 1);
         }
-        if (db.error().isSet() || result.exhausted)
+        if (result.exhausted)
             db.rollback();
         else
-            db.commit();
+            db.finishTransaction();
     }
     result.error = db.error().number;
     if (result.error)
@@ -161,10 +161,7 @@ int SaveDiagnoseRow(const QString &chart, const QString &key, const QString &dat
         }
         if (!db.error().isSet())
             rows.update();
-        if (db.error().isSet())
-            db.rollback();
-        else
-            db.commit();
+        db.finishTransaction();
     }
     if (db.error().isSet())
         ShowRecordError(db.error());

@@ -55,10 +55,7 @@ int SavePhraseRow(const Phrase &old, const Phrase &edited)
             sel.set(QStringLiteral("Nm"), edited.text.trimmed());
             StoreRecord(rows, Table::Sel, key, 1);
         }
-        if (db.error().isSet())
-            db.rollback();
-        else
-            db.commit();
+        db.finishTransaction();
     }
     if (db.error().isSet())
         ShowRecordError(db.error());

@@ -52,11 +52,11 @@ void loadLayout(Sheet &sheet, const QString &file)
 }
 } // namespace
 
-CertificateWindow::CertificateWindow(const CertificateKindSpec &spec, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_spec(spec)
+CertificateWindow::CertificateWindow(const CertificateKindSpec &kind, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_spec(kind)
 {
     m_form = this;
-    setWindowTitle(spec.caption);
+    setWindowTitle(kind.caption);
     resize(twips(15270), twips(11115));
     buildCommonControls();
 }

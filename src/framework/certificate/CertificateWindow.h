@@ -63,7 +63,7 @@ public:
     Sheet PersonSpread4;               // the patient's visits
     PhrasePanel *phrases() const { return m_phrases; }
     IssuedListPanel *issued() const { return m_issued; }
-    const CertificateKindSpec &spec() const { return m_spec; }
+    const CertificateKindSpec &kindSpec() const { return m_spec; }
     bool shownAsNew() const { return m_new; }
 
     // The flows, named after what starts them.
@@ -77,7 +77,7 @@ public:
     void reopen(const QString &chart, const QString &yearNumber);
 
 protected:
-    CertificateWindow(const CertificateKindSpec &spec, QWidget *parent = nullptr);
+    CertificateWindow(const CertificateKindSpec &kind, QWidget *parent = nullptr);
     // Builds the common part and loads the window; the kind's constructor calls it after creating its controls.
     void initialise();
 
