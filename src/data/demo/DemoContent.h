@@ -48,9 +48,9 @@ struct FeeEntry {
 };
 
 // code <= 10 bytes, name <= 26 bytes, usage "TID", "BID", "QD" or "PRN" (<= 5 bytes).
-// bun, the item class: 12 oral and 13 injection (given in the clinic), 14 oral and 15 external (filled at a
-// pharmacy), 30 procedure, 40 test, 50 radiology, 60 physical therapy. Procedures, tests and therapies carry the code
-// of their fee item.
+// bun, the item class of the clinic's charts: 12 oral medicine given in the clinic, 14 oral and 15 external
+// prescribed to a pharmacy, 16 injection under the skin or into a muscle, 24 physical therapy, 26 procedure,
+// 31 test, 33 radiology. Procedures, tests and therapies carry the code of their fee item.
 struct DrugEntry {
     const char *code;
     const char *name;
