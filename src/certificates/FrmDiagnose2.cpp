@@ -34,7 +34,7 @@ FrmDiagnose2::FrmDiagnose2(QWidget *parent) : CertificateWindow(generalCertifica
         DiagText.append(new QLineEdit);
     for (int i = 0; i < 4; ++i)
         DiagCombo.append(new DateField);
-    age = new MaskedField(QStringLiteral("###"));
+    age = new MaskedField(QStringLiteral("###"), nullptr, u' ');
     DiagOption = {new QRadioButton(QStringLiteral("임상적추정")), new QRadioButton(QStringLiteral("최 종 진 단"))};
     OptYmd1 = new QRadioButton(QStringLiteral("불명"));
     OptYmd2 = new QRadioButton(QStringLiteral("환자진술에 의함"));

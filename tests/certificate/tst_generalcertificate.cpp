@@ -9,6 +9,8 @@
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "framework/certificate/IssuedListPanel.h"
+#include "framework/chart/ChartHistoryPanel.h"
+#include <QTabWidget>
 #include "framework/seams/Clock.h"
 #include "framework/seams/Modals.h"
 #include "framework/seams/PrintTarget.h"
@@ -228,6 +230,28 @@ private slots:
         for (const QString &value : {longest(12), QString("M5456+"), QString("010-1234-5678")})
             QVERIFY2(text.contains(value), qPrintable(value));
         QFile::copy(printer.files.first(), QDir::temp().filePath("qam-longest-diagprint2.pdf"));
+    }
+
+    void theChartTabShowsTheHistoryOnceOpened()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        window.applyHandOff(m_chart);
+        ChartHistoryPanel &panel = *window.chartHistory();
+        QVERIFY(panel.ChtSp10Sheet.text(1, 1).isEmpty()); // nothing read before the tab opens
+        window.SSTab1->setCurrentIndex(2);
+        QCOMPARE(panel.ChtSp10Sheet.text(2, 1), QStringLiteral("NO"));
+        QCOMPARE(panel.chtmonthSheet.text(13, 2), QStringLiteral("2026")); // this patient came in December
+        QCOMPARE(panel.chtmonthSheet.format(12, 2).foreColour, 128);
+        QCOMPARE(ChartHistoryPanel::historyMonth(), QStringLiteral("202612"));
+        const QString firstKey = panel.ChtSp10Sheet.text(3, 1);
+        QVERIFY(firstKey.startsWith(QStringLiteral("202612")));
+        window.SSTab1->setCurrentIndex(0);
+        panel.ChtSp10Sheet.setText(1, 1, "changed");
+        window.SSTab1->setCurrentIndex(2); // filled once per patient
+        QCOMPARE(panel.ChtSp10Sheet.text(1, 1), QStringLiteral("changed"));
+        panel.SSCommand6_Click(); // reload reads it again
+        QVERIFY(panel.ChtSp10Sheet.text(1, 1) != QStringLiteral("changed"));
     }
 
     void reopeningRestoresBothOptionPairsAndTheHeadingSortToggles()

@@ -3,6 +3,7 @@
 #include "IssuedListPanel.h"
 #include "PhraseExpansion.h"
 #include "PhrasePanel.h"
+#include "framework/chart/ChartHistoryPanel.h"
 #include "app/CodePick.h"
 #include "app/RecordLayer.h"
 #include "app/Setup.h"
@@ -150,7 +151,9 @@ void CertificateWindow::buildCommonControls()
     auto *listView = new SheetView;
     SSTab1->addTab(phraseView, QStringLiteral("모음장"));
     SSTab1->addTab(listView, QStringLiteral("List"));
-    SSTab1->addTab(new QWidget, QStringLiteral("Chart"));
+    m_chartHistory = new ChartHistoryPanel;
+    SSTab1->addTab(m_chartHistory, QStringLiteral("Chart"));
+    connect(SSTab1, &QTabWidget::currentChanged, this, &CertificateWindow::SSTab1_Click);
     m_phrases = new PhrasePanel(phraseView, this);
     m_issued = new IssuedListPanel(listView, this);
     connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
@@ -231,6 +234,7 @@ void CertificateWindow::setCaptionState(const QString &state)
 void CertificateWindow::ResetCertificateWindow()
 {
     m_chartTabLoaded = false;
+    m_chartHistory->resetFilters();
     m_yearNumber->clear();
     m_resident->clear();
     m_new = true;
@@ -254,6 +258,7 @@ void CertificateWindow::chartEntered()
 {
     const QString chart = m_chart->text().trimmed();
     const QDate issued = QDate::fromString(issueDate(), Qt::ISODate);
+    m_visits.clear();
     if (!chart.isEmpty()) {
         PatientHead head;
         if (FillHeadFromPerson(chart, issued.isValid() ? issued : Clock::today(), head)) {
@@ -261,7 +266,8 @@ void CertificateWindow::chartEntered()
             showPatient(head);
         }
         PersonSpread4.clearBlockText(-1, -1, -1, -1);
-        const QVector<Visit> visits = LoadVisitHistory(chart);
+        m_visits = LoadVisitHistory(chart);
+        const QVector<Visit> &visits = m_visits;
         PersonSpread4.setMaxRows(20 + int(visits.size()));
         for (int i = 0; i < visits.size(); ++i) {
             const Visit &v = visits.at(i);
@@ -282,6 +288,16 @@ void CertificateWindow::chartEntered()
     m_new = true;
     loadChartDiagnoses();
     m_yearNumber->setFocus();
+}
+
+void CertificateWindow::SSTab1_Click(int tab)
+{
+    const QString chart = m_chart->text().trimmed();
+    if (tab != 2 || m_chartTabLoaded || chart.isEmpty())
+        return;
+    m_chartTabLoaded = true;
+    m_chartHistory->setMonthClickEnabled(chartMonthClicks());
+    m_chartHistory->load(chart, issueDate().remove(u'-'), m_visits);
 }
 
 void CertificateWindow::loadChartDiagnoses()

@@ -17,6 +17,7 @@ class QTabWidget;
 
 namespace qam {
 
+class ChartHistoryPanel;
 class DateField;
 class IssuedListPanel;
 class MaskedField;
@@ -63,6 +64,8 @@ public:
     Sheet PersonSpread4;               // the patient's visits
     PhrasePanel *phrases() const { return m_phrases; }
     IssuedListPanel *issued() const { return m_issued; }
+    ChartHistoryPanel *chartHistory() const { return m_chartHistory; }
+    void SSTab1_Click(int tab);
     const CertificateKindSpec &kindSpec() const { return m_spec; }
     bool shownAsNew() const { return m_new; }
 
@@ -89,6 +92,8 @@ protected:
     virtual DateField *issueDateField() const = 0;
     virtual DateField *chartMonthField() const { return issueDateField(); }
     virtual QWidget *firstTextField() const = 0;
+    // Whether a click on a month of the chart tab shows that month (not in every kind).
+    virtual bool chartMonthClicks() const { return true; }
     // Enter (and Down in text fields) moves the focus from the first widget to the second.
     virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;
 
@@ -121,6 +126,8 @@ private:
     MaskedField *m_resident = nullptr;
     PhrasePanel *m_phrases = nullptr;
     IssuedListPanel *m_issued = nullptr;
+    ChartHistoryPanel *m_chartHistory = nullptr;
+    QVector<Visit> m_visits; // the patient's visits, oldest first
     bool m_new = true;
     bool m_chartTabLoaded = false;
 };

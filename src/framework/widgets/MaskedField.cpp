@@ -11,7 +11,7 @@ bool isPlace(QChar c)
 }
 
 // Qt's input mask for a clinic mask: places become optional digits or characters, literals are escaped.
-QString qtMask(const QString &mask)
+QString qtMask(const QString &mask, QChar prompt)
 {
     QString result;
     for (const QChar c : mask) {
@@ -24,13 +24,14 @@ QString qtMask(const QString &mask)
         else
             result += c;
     }
-    return result + QStringLiteral(";_");
+    return result + u';' + prompt;
 }
 } // namespace
 
-MaskedField::MaskedField(const QString &mask, QWidget *parent) : QLineEdit(parent), m_mask(mask)
+MaskedField::MaskedField(const QString &mask, QWidget *parent, QChar prompt)
+    : QLineEdit(parent), m_mask(mask), m_prompt(prompt)
 {
-    setInputMask(qtMask(mask));
+    setInputMask(qtMask(mask, prompt));
 }
 
 QString MaskedField::value() const
@@ -38,7 +39,7 @@ QString MaskedField::value() const
     const QString shown = displayText(); // every place in its position, with the prompt where nothing is typed
     QString typed;
     for (int i = 0; i < m_mask.size() && i < shown.size(); ++i) {
-        if (isPlace(m_mask.at(i)) && shown.at(i) != u' ' && shown.at(i) != u'_')
+        if (isPlace(m_mask.at(i)) && shown.at(i) != u' ' && shown.at(i) != m_prompt)
             typed += shown.at(i);
     }
     return typed;

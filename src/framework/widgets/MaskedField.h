@@ -11,7 +11,8 @@ namespace qam {
 class MaskedField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit MaskedField(const QString &mask, QWidget *parent = nullptr);
+    // `prompt` shows in the places not typed yet.
+    explicit MaskedField(const QString &mask, QWidget *parent = nullptr, QChar prompt = u'_');
 
     QString value() const;
     void setValue(const QString &value);
@@ -26,6 +27,7 @@ protected:
 
 private:
     QString m_mask;
+    QChar m_prompt;
 };
 
 } // namespace qam
