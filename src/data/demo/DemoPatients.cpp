@@ -115,8 +115,15 @@ bool Generator::writeLists()
         const int count = std::max(1, int(mean * uniform(70, 130) / 100.0));
         QSet<int> todays;
         QVector<Visit> day;
-        for (int n = 0; n < count; ++n) {
-            const int patient = chance(0.4) ? uniform(0, regulars - 1) : uniform(0, size.patients - 1);
+        // The clinic's first patient has a chronic illness and comes on the first working day of every month.
+        const bool firstWorkingDay = [&] {
+            for (QDate d = QDate(date.year(), date.month(), 1); d < date; d = d.addDays(1))
+                if (isWorkingDay(d))
+                    return false;
+            return true;
+        }();
+        for (int n = firstWorkingDay ? -1 : 0; n < count; ++n) {
+            const int patient = n < 0 ? 0 : chance(0.4) ? uniform(0, regulars - 1) : uniform(0, size.patients - 1);
             if (todays.contains(patient) || patients.at(patient).birth > date)
                 continue;
             todays.insert(patient);
