@@ -1,11 +1,13 @@
 #include "LargeClinic.h"
 
+#include "app/SetupLoader.h"
 #include "data/demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 
 #include <QDir>
+#include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,18 @@ QStringList sampleKeys(const QString &relativeDb, const QString &table, const QS
     while (query.next() && keys.size() < count)
         keys << query.value(0).toString();
     return keys;
+}
+
+int runOnLargeClinic(int argc, char **argv)
+{
+    largeClinicRoot();
+    qam::LoadSetup();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

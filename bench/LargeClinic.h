@@ -10,4 +10,7 @@ QString largeClinicRoot();
 QString localPath(const QString &relative);
 // Sample keys spread over a table, read once, so every benchmark asks for the same mix of rows.
 QStringList sampleKeys(const QString &relativeDb, const QString &table, const QString &column, int count);
+// Runs the registered benchmarks on the large clinic with its configuration loaded; the caller has made the
+// application object the benchmarks need.
+int runOnLargeClinic(int argc, char **argv);
 } // namespace bench

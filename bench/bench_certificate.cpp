@@ -3,7 +3,6 @@
 // SQLite's C interface.
 #include "LargeClinic.h"
 
-#include "app/SetupLoader.h"
 #include "certificates/FrmDiagnose2.h"
 #include "framework/seams/Clock.h"
 
@@ -95,10 +94,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::largeClinicRoot();
-    qam::LoadSetup();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnLargeClinic(argc, argv);
 }

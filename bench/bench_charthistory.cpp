@@ -2,7 +2,6 @@
 // reads (per month: the diagnoses, the notes and the slips of the patient) done directly with SQLite.
 #include "LargeClinic.h"
 
-#include "app/SetupLoader.h"
 #include "framework/chart/ChartHistory.h"
 #include "framework/patient/PatientIdentification.h"
 
@@ -86,10 +85,5 @@ BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bench::largeClinicRoot();
-    qam::LoadSetup();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnLargeClinic(argc, argv);
 }

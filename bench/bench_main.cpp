@@ -1,16 +1,9 @@
 #include "LargeClinic.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    bench::largeClinicRoot();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOnLargeClinic(argc, argv);
 }
