@@ -19,6 +19,7 @@
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
+#include "CertificateTestSupport.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -31,65 +32,7 @@
 
 using namespace qam;
 
-namespace {
-// Prints into PDF files and keeps the texts of every printed sheet.
-class RecordingPrinter final : public PrintTarget {
-public:
-    explicit RecordingPrinter(const QString &folder) : m_pdf(folder) { setPrintTarget(this); }
-    ~RecordingPrinter() override { setPrintTarget(nullptr); }
-    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override
-    {
-        QMap<QPair<int, int>, QString> texts;
-        for (int row = 1; row <= sheet.maxRows(); ++row)
-            for (int col = 1; col <= sheet.maxCols(); ++col)
-                if (!sheet.text(col, row).isEmpty())
-                    texts.insert({row, col}, sheet.text(col, row));
-        printed.append(texts);
-        jobs.append(job);
-        const bool ok = m_pdf.print(sheet, job, error);
-        files.append(m_pdf.lastFile());
-        return ok;
-    }
-    QString cell(int row, int col, int job = -1) const { return printed.value(job < 0 ? printed.size() - 1 : job).value({row, col}); }
-    QList<QMap<QPair<int, int>, QString>> printed;
-    QList<PrintJob> jobs;
-    QStringList files;
-
-private:
-    PdfFolderPrintTarget m_pdf;
-};
-
-QString pdfText(const QString &file)
-{
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-enc", "UTF-8", "-layout", file, "-"});
-    pdftotext.waitForFinished(20000);
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-// Window shortcuts (Ins, F1, F12, ...) reach only the active window.
-void showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-QVariantMap row(const QString &file, const QString &sql, const QVariantList &values = {})
-{
-    Database db;
-    db.open(file, Database::Mode::ReadOnly);
-    Query query(db);
-    QVariantMap result;
-    if (query.exec(sql, values) && query.next())
-        for (const char *column : {"tt1", "tt2", "tt3", "tt10", "tt11", "tt13", "tt21", "tt22", "tt39", "tt41",
-                                      "tt43", "tt44", "tt45", "tn1", "tn2", "nm", "id", "tel", "addr1", "addr2",
-                                      "code1", "code", "n", "no"})
-            if (query.value(column).isValid())
-                result.insert(column, query.value(column));
-    return result;
-}
-} // namespace
+using namespace certificatetest;
 
 class TestGeneralCertificate : public QObject {
     Q_OBJECT

@@ -26,6 +26,7 @@ public:
     // The column as trimmed text ("" for Null), as every reader of the clinic tables wants it.
     QString text(const QString &column) const { return value(column).toString().trimmed(); }
     int columnCount() const { return m_statement.columnCount(); }
+    QString columnName(int column) const { return m_statement.columnName(column); }
 
 private:
     Database &m_db;

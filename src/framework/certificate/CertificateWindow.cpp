@@ -83,6 +83,14 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
     return caption;
 }
 
+void CertificateWindow::moveResidentField(const QString &label, const QString &mask, int left, int top, int width,
+                                          int height)
+{
+    delete m_residentLabel;
+    m_resident->setMask(mask);
+    m_residentLabel = place(m_resident, label, left, top, width, height);
+}
+
 void CertificateWindow::buildCommonControls()
 {
     const char *captions[] = {"저장      Ins", "색인      F1", "삭제     F12", "출력      F7", "종료     Esc"};
@@ -106,14 +114,14 @@ void CertificateWindow::buildCommonControls()
     m_yearNumber = new MaskedField(QStringLiteral("####-####"), this);
     place(m_yearNumber, QStringLiteral("년 번 호"), 1050, 990, 1800, 300, 990);
     m_resident = new MaskedField(QStringLiteral("&&&&&&-&&&&&&&"), this);
-    place(m_resident, QStringLiteral("주민등록번호"), 7290, 990, 2100, 300, 1300);
-    auto *title = new QLabel(m_spec.headCaption, this);
-    QFont titleFont = title->font();
+    m_residentLabel = place(m_resident, QStringLiteral("주민등록번호"), 7290, 990, 2100, 300, 1300);
+    headTitle = new QLabel(m_spec.headCaption, this);
+    QFont titleFont = headTitle->font();
     titleFont.setPointSize(18);
     titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(twipsRect(3400, 700, 3400, 600));
+    headTitle->setFont(titleFont);
+    headTitle->setAlignment(Qt::AlignCenter);
+    headTitle->setGeometry(twipsRect(3400, 700, 3400, 600));
 
     p_Combo1 = new QComboBox(this);
     place(p_Combo1, QStringLiteral("출 력 매 수"), 11000, 90, 1000, 300, 1200);
@@ -313,7 +321,11 @@ void CertificateWindow::loadChartDiagnoses()
 void CertificateWindow::yearNumberEntered()
 {
     ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
-    m_resident->setFocus();
+    QWidget *next = m_resident;
+    for (const auto &[from, to] : enterOrder())
+        if (from == m_yearNumber)
+            next = to;
+    next->setFocus();
 }
 
 void CertificateWindow::ShowCertificate(const QString &key)
@@ -325,12 +337,17 @@ void CertificateWindow::ShowCertificate(const QString &key)
         loadChartDiagnoses();
         return;
     }
-    const RecordBuffer &buffer = Buffer(Table::Diagnose);
-    m_chart->setText(buffer.text(QStringLiteral("tt10")));
-    for (const Field &field : fields())
-        field.write(buffer.text(field.column));
+    m_chart->setText(Buffer(Table::Diagnose).text(QStringLiteral("tt10")));
+    showStoredFields();
     setCaptionState(storedState);
     m_new = false;
+}
+
+void CertificateWindow::showStoredFields()
+{
+    const RecordBuffer &buffer = Buffer(Table::Diagnose);
+    for (const Field &field : fields())
+        field.write(buffer.text(field.column));
 }
 
 void CertificateWindow::StoreCertificateFields()
@@ -388,8 +405,8 @@ void CertificateWindow::saveCertificate()
 bool CertificateWindow::PrintCertificate()
 {
     Message question;
-    question.text = m_spec.printName + QStringLiteral("를 출력 합니다.");
-    question.title = m_spec.printName + QStringLiteral(" 출력");
+    question.text = printName() + QStringLiteral("를 출력 합니다.");
+    question.title = printName() + QStringLiteral(" 출력");
     question.buttons = MessageButtons::YesNo;
     question.icon = MessageIcon::Question;
     question.defaultAnswer = MessageAnswer::Yes;
@@ -397,6 +414,7 @@ bool CertificateWindow::PrintCertificate()
         return false;
     for (const PrintCell &cell : printCells())
         PrintSpread.setText(cell.col, cell.row, cell.text());
+    preparePrintSheet(PrintSpread);
     PrintSpread.switchPrintOptionsOff();
     const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
     for (int copy = 1; copy <= p_Combo1->currentIndex() + 1; ++copy) {
@@ -491,7 +509,10 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_yearNumber) {
         yearNumberEntered();
     } else {
-        moveFocusFrom(static_cast<QWidget *>(watched));
+        QWidget *field = static_cast<QWidget *>(watched);
+        auto *date = qobject_cast<DateField *>(field->parentWidget());
+        enterAction(date ? date : field);
+        moveFocusFrom(field);
     }
     return true;
 }

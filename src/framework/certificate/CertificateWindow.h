@@ -57,6 +57,7 @@ public:
     QComboBox *p_Combo1 = nullptr;     // copies " 1 매" .. " 5 매"
     QList<QRadioButton *> Option_Mode; // "영문명칭", "한글명칭"
     QList<QLabel *> DiagPanel;         // footer lines
+    QLabel *headTitle = nullptr;       // the form's title on screen
     QTabWidget *SSTab1 = nullptr;
     QList<Sheet *> DiagSheet;          // the sheets of DiagSpread(0), DiagSpread(1)
     QList<SheetView *> DiagSpread;
@@ -94,6 +95,15 @@ protected:
     virtual QWidget *firstTextField() const = 0;
     // Whether a click on a month of the chart tab shows that month (not in every kind).
     virtual bool chartMonthClicks() const { return true; }
+    // The name the print question and its title are made of ("일반진단서를 출력 합니다.", "일반진단서 출력").
+    virtual QString printName() const { return m_spec.printName; }
+    // Last changes to the print sheet before it prints (a footer of the kind's own).
+    virtual void preparePrintSheet(Sheet &) {}
+    // What Enter in a field does before the focus moves on (a lookup).
+    virtual void enterAction(QWidget *) {}
+    // Shows a stored certificate's columns; the default copies the field map.
+    virtual void showStoredFields();
+
     // Enter (and Down in text fields) moves the focus from the first widget to the second.
     virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;
 
@@ -101,6 +111,8 @@ protected:
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
                   int labelWidth = 1300);
     QWidget *form() const { return m_form; }
+    // Kinds whose resident-number field belongs in the body move it there, with its caption and mask.
+    void moveResidentField(const QString &label, const QString &mask, int left, int top, int width, int height);
     QString issueDate() const;
     bool chartNamesChosen() const;
 
@@ -124,6 +136,7 @@ private:
     QLineEdit *m_chart = nullptr;
     MaskedField *m_yearNumber = nullptr;
     MaskedField *m_resident = nullptr;
+    QLabel *m_residentLabel = nullptr;
     PhrasePanel *m_phrases = nullptr;
     IssuedListPanel *m_issued = nullptr;
     ChartHistoryPanel *m_chartHistory = nullptr;

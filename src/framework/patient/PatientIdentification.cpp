@@ -25,6 +25,11 @@ bool FillHeadFromPerson(const QString &chart, const QDate &issueDate, PatientHea
     head.address2 = person.text(QStringLiteral("Addr2"));
     head.telephone = person.text(QStringLiteral("Tel"));
     head.residentNumber = person.text(QStringLiteral("Id"));
+    head.insurerCode = person.text(QStringLiteral("Jh5"));
+    head.insurerName = person.text(QStringLiteral("JhNm5"));
+    head.cardNumber = person.text(QStringLiteral("JhId5"));
+    head.insuredName = person.text(QStringLiteral("Pnm5"));
+    head.insuredResident = person.text(QStringLiteral("PId"));
     const ResidentInfo info = decodeResidentNumber(head.residentNumber, issueDate);
     head.sex = info.sex;
     head.age = info.age;

@@ -16,6 +16,12 @@ struct PatientHead {
     QString sex;   // "남" / "여"
     int age = 0;   // whole years on the issue date; 0 when it cannot be computed
     QDate birth;   // invalid when the resident number holds no valid date
+    // The insurance the patient is treated under.
+    QString insurerCode;      // Jh5
+    QString insurerName;      // JhNm5
+    QString cardNumber;       // JhId5
+    QString insuredName;      // Pnm5
+    QString insuredResident;  // PId
 };
 
 // Reads the patient of a chart number; false (head untouched) when the patient master has no such patient.

@@ -34,6 +34,12 @@ MaskedField::MaskedField(const QString &mask, QWidget *parent, QChar prompt)
     setInputMask(qtMask(mask, prompt));
 }
 
+void MaskedField::setMask(const QString &mask)
+{
+    m_mask = mask;
+    setInputMask(qtMask(mask, m_prompt));
+}
+
 QString MaskedField::value() const
 {
     const QString shown = displayText(); // every place in its position, with the prompt where nothing is typed

@@ -17,6 +17,7 @@ public:
     QString value() const;
     void setValue(const QString &value);
     const QString &mask() const { return m_mask; }
+    void setMask(const QString &mask);
 
     // The value laid into a mask for printing: "20260012" with "####-####" gives "2026-0012". Characters beyond
     // the mask's places are appended; a short value leaves the remaining places empty.

@@ -1,0 +1,74 @@
+#pragma once
+
+// Helpers of the certificate window tests: a printer that keeps what it printed, PDF text, database rows.
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "framework/seams/PrintTarget.h"
+#include "framework/sheet/Sheet.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+#include <QVariantMap>
+
+namespace certificatetest {
+
+using namespace qam;
+
+// Prints into PDF files and keeps the texts of every printed sheet.
+class RecordingPrinter final : public PrintTarget {
+public:
+    explicit RecordingPrinter(const QString &folder) : m_pdf(folder) { setPrintTarget(this); }
+    ~RecordingPrinter() override { setPrintTarget(nullptr); }
+    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override
+    {
+        QMap<QPair<int, int>, QString> texts;
+        for (int row = 1; row <= sheet.maxRows(); ++row)
+            for (int col = 1; col <= sheet.maxCols(); ++col)
+                if (!sheet.text(col, row).isEmpty())
+                    texts.insert({row, col}, sheet.text(col, row));
+        printed.append(texts);
+        jobs.append(job);
+        const bool ok = m_pdf.print(sheet, job, error);
+        files.append(m_pdf.lastFile());
+        return ok;
+    }
+    QString cell(int row, int col, int job = -1) const { return printed.value(job < 0 ? printed.size() - 1 : job).value({row, col}); }
+    QList<QMap<QPair<int, int>, QString>> printed;
+    QList<PrintJob> jobs;
+    QStringList files;
+
+private:
+    PdfFolderPrintTarget m_pdf;
+};
+
+inline QString pdfText(const QString &file)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-enc", "UTF-8", "-layout", file, "-"});
+    pdftotext.waitForFinished(20000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// Window shortcuts (Ins, F1, F12, ...) reach only the active window.
+inline void showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+inline QVariantMap row(const QString &file, const QString &sql, const QVariantList &values = {})
+{
+    Database db;
+    db.open(file, Database::Mode::ReadOnly);
+    Query query(db);
+    QVariantMap result;
+    if (query.exec(sql, values) && query.next())
+        for (int i = 0; i < query.columnCount(); ++i)
+            result.insert(query.columnName(i).toLower(), query.value(i));
+    return result;
+}
+
+} // namespace certificatetest
