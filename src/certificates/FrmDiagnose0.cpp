@@ -98,8 +98,10 @@ PrintCells FrmDiagnose0::sharedPrintCells()
         {.row = 13, .col = 3, .text = [this] { return DiagCombo[0]->text() + QStringLiteral(" ~"); }},
         {.row = 13, .col = 4, .text = [this] { return DiagCombo[1]->text(); }},
         {.row = 13, .col = 6, .text = [this] {
-             const int kind = visitKind->value();
-             return QStringLiteral("%1 1.입원   %2 2.외래").arg(kind == 1 ? u'●' : u'○', kind == 2 ? u'●' : u'○');
+             const auto mark = [this](int option) {
+                 return visitKind->value() == option ? QStringLiteral("●") : QStringLiteral("○");
+             };
+             return mark(1) + QStringLiteral(" 1.입원   ") + mark(2) + QStringLiteral(" 2.외래");
          }},
     };
     for (int i = 1; i <= 6; ++i) {

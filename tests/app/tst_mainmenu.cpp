@@ -139,6 +139,24 @@ private slots:
         QVERIFY(handOff().HandOffChart.isEmpty());
     }
 
+    void kindButtonsOpenTheirCertificates()
+    {
+        QuietClinic clinic;
+        FixedClipboard clipboard(QString{});
+        ScriptedMessages messages;
+        messages.allowUnexpected(); // the clinic has no databases: windows may report what they miss
+        frmDiagnose menu;
+        const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"}};
+        for (const auto &[index, caption] : kinds) {
+            menu.CmdDiag_Click(index);
+            QWidget *window = menu.windows().window(index);
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->windowTitle(), caption);
+        }
+        menu.windows().closeAll();
+    }
+
     void buttonsWithoutWindowsDoNothing()
     {
         QuietClinic clinic;

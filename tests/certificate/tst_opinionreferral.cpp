@@ -1,4 +1,5 @@
 #include "CertificateTestSupport.h"
+#include "app/KoreanText.h"
 #include "app/SetupLoader.h"
 #include "certificates/FrmDiagnose0.h"
 #include "certificates/FrmDiagnose1.h"
@@ -100,6 +101,48 @@ private slots:
         QCOMPARE(window.visitKind->value(), 2);
         QCOMPARE(window.DiagSheet[1]->text(1, 17), QStringLiteral("마지막 줄"));
         QVERIFY(window.windowTitle().endsWith(QStringLiteral("수정")));
+    }
+
+    void everyFieldAtItsLongestPrints_data()
+    {
+        QTest::addColumn<bool>("referral");
+        QTest::newRow("진료소견서") << false;
+        QTest::newRow("진료의뢰서") << true;
+    }
+
+    void everyFieldAtItsLongestPrints()
+    {
+        QFETCH(bool, referral);
+        RecordingPrinter printer(file(referral ? "longest1" : "longest0"));
+        ScriptedMessages messages;
+        std::unique_ptr<FrmDiagnose0> window(referral ? new FrmDiagnose1 : new FrmDiagnose0);
+        window->applyHandOff(m_person.value("code").toString());
+        const auto longest = [](int bytes) {
+            const QString syllables = QStringLiteral("가나다라마바사아자차카타파하");
+            QString text;
+            for (int i = 0; AnsiLength(text) + 2 <= bytes; ++i)
+                text += (i % 6 == 5) ? QStringLiteral(" ") : QString(syllables.at(i % syllables.size()));
+            return text.trimmed();
+        };
+        window->DiagText[1]->setText(longest(30));
+        window->DiagText[3]->setText(longest(12));
+        window->DiagText[4]->setText(longest(12));
+        window->DiagText[5]->setText(longest(60));
+        window->DiagText[6]->setText(longest(60));
+        for (int i = 1; i <= 6; ++i) {
+            window->DiagSheet[0]->setText(1, i, "M5456+");
+            window->DiagSheet[0]->setText(2, i, longest(60));
+        }
+        for (int i = 1; i <= 17; ++i)
+            window->DiagSheet[1]->setText(1, i, longest(i <= 12 ? 60 : 80));
+        window->visitKind->setValue(1);
+        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        QVERIFY(window->PrintCertificate());
+        const QString text = pdfText(printer.files.first()).simplified();
+        for (const QString &value : {longest(12), QString("M5456+"), QStringLiteral("● 1.입원")})
+            QVERIFY2(text.contains(value), qPrintable(value));
+        QFile::remove(QDir::temp().filePath(QStringLiteral("qam-longest-diagprint%1.pdf").arg(referral ? 1 : 0)));
+        QFile::copy(printer.files.first(), QDir::temp().filePath(QStringLiteral("qam-longest-diagprint%1.pdf").arg(referral ? 1 : 0)));
     }
 
     void neitherVisitKindPrintsBothCirclesEmpty()
