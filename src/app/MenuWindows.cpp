@@ -1,8 +1,11 @@
-// The windows of the main menu. Each certificate kind adds its line here when it is built.
+// The windows of the main menu, and the modal windows the certificate windows open. Each window adds its line
+// here when it is built.
 #include "WindowRegistry.h"
 #include "certificates/FrmDiagnose0.h"
 #include "certificates/FrmDiagnose1.h"
 #include "certificates/FrmDiagnose2.h"
+#include "codedata/frmdata.h"
+#include "framework/seams/Modals.h"
 
 namespace qam {
 
@@ -11,6 +14,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(0, [] { return new FrmDiagnose0; });
     registry.add(1, [] { return new FrmDiagnose1; });
     registry.add(2, [] { return new FrmDiagnose2; });
+    registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
 }
 
 } // namespace qam

@@ -2,7 +2,9 @@
 
 #include "IssuedListPanel.h"
 #include "PhraseExpansion.h"
+#include "DiagnosisEntry.h"
 #include "PhrasePanel.h"
+#include "framework/widgets/InputLanguage.h"
 #include "framework/chart/ChartHistoryPanel.h"
 #include "app/CodePick.h"
 #include "app/RecordLayer.h"
@@ -146,6 +148,28 @@ void CertificateWindow::buildCommonControls()
     DiagSheet[0]->setText(1, 0, QStringLiteral("코드"));
     DiagSheet[0]->setText(2, 0, QStringLiteral("상  병  명"));
     DiagSheet[1]->setColumnWidth(1, 123);
+    connect(DiagSpread[0], &SheetView::Change, this, [this](int col, int row) {
+        if (col == 1)
+            EnterDiagnosisCode(row);
+    });
+    connect(DiagSpread[0], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        SheetView *grid = DiagSpread[0];
+        if (grid->activeCol() == 1) {
+            grid->suppressKey();
+            EnterDiagnosisCode(grid->activeRow());
+        } else if (grid->activeCol() == DiagSheet[0]->maxCols()) {
+            grid->suppressKey(); // Enter in the last column goes on to the next line's code
+            DiagSheet[0]->setActiveCell(1, std::min(grid->activeRow() + 1, DiagSheet[0]->maxRows()));
+        }
+    });
+    for (int i = 0; i < 2; ++i) {
+        connect(DiagSpread[i], &SheetView::LeaveCell, this, [this, i](int, int, int newCol, int) {
+            setHangulInput(DiagSpread[i], !(i == 0 && newCol == 1));
+        });
+    }
+    setHangulInput(DiagSpread[0], false);
     connect(DiagSpread[1], &SheetView::Change, this, [this](int col, int row) {
         Sheet &lines = *DiagSheet[1];
         const QString expanded = ExpandPhraseCodes(m_phrases->sheet(), lines.text(col, row));
@@ -296,6 +320,27 @@ void CertificateWindow::chartEntered()
     m_new = true;
     loadChartDiagnoses();
     m_yearNumber->setFocus();
+}
+
+void CertificateWindow::EnterDiagnosisCode(int row)
+{
+    Sheet &diagnoses = *DiagSheet[0];
+    QString text = diagnoses.text(1, row).trimmed();
+    if (text == QStringLiteral("?")) {
+        ClearCodePick();
+        handOff().PickMode = 3;
+        modals().open(ModalWindow::CodeData);
+        if (!handOff().PickedCode.trimmed().isEmpty())
+            text = handOff().PickedCode.trimmed();
+    }
+    for (int col = 1; col <= diagnoses.maxCols(); ++col)
+        diagnoses.setText(col, row, QString());
+    const DiagnosisLookup found = LookUpDiagnosisCode(text, m_spec.typedCodeVariant);
+    if (found.found) {
+        diagnoses.setText(1, row, found.shownCode);
+        diagnoses.setText(2, row, found.name);
+    }
+    diagnoses.setActiveCell(1, std::min(row + 1, diagnoses.maxRows()));
 }
 
 void CertificateWindow::SSTab1_Click(int tab)

@@ -37,6 +37,7 @@ struct CertificateKindSpec {
     int textRows = 15;     // DiagSpread(1)
     int textColumns = 1;
     int phraseColumn = 1;  // the DiagSpread(1) column picked phrases go to
+    bool typedCodeVariant = false; // a code found directly shows as typed in look-up mode 2
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -79,6 +80,8 @@ public:
     bool PrintCertificate();
     void applyHandOff(const QString &chart) override;
     void reopen(const QString &chart, const QString &yearNumber);
+    // A code typed (or "?" for the code data window) in line `row` of the diagnosis grid.
+    void EnterDiagnosisCode(int row);
 
 protected:
     CertificateWindow(const CertificateKindSpec &kind, QWidget *parent = nullptr);

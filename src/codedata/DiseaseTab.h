@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DiseaseCodes.h"
+#include "framework/sheet/Sheet.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace qam {
+
+class SheetView;
+
+// The disease tab of the code data window: find diseases by code, own code, names, department or the
+// classification, hand one back to a certificate window, or add, change and delete them.
+class DiseaseTab : public QWidget {
+    Q_OBJECT
+public:
+    DiseaseTab(QProgressBar *progress, QWidget *parent = nullptr);
+
+    QLineEdit *Text7, *Text8, *Text9, *Text10; // code, English name, Korean name, own code
+    QComboBox *Combo3 = nullptr;                // department of the disease being edited
+    QLabel *SSPanel1 = nullptr;                 // "수정" / "신규"
+    QPushButton *SSCommand9 = nullptr;          // save
+    QPushButton *SSCommand11 = nullptr;         // delete
+    QLineEdit *Text20, *Text21, *Text22, *Text23; // search: English name, Korean name, own code, code
+    QComboBox *Combo8 = nullptr;                // department filter
+    QCheckBox *Check2 = nullptr;                // "복합조건"
+    Sheet chapters, ranges, blocks, results;    // vaSpread9, vaSpread3, vaSpread4, vaSpread2
+    SheetView *vaSpread9, *vaSpread3, *vaSpread4, *vaSpread2;
+
+    // The window hands a picked disease back and closes; `pickMode` tells whether a caller waits for one.
+    void setPicking(bool picking, std::function<void(const QString &code, const QString &name)> picked);
+    // The classification, read once per window.
+    void loadClassification();
+
+    void search(DiseaseField field);
+    void Combo8_Click(int position);
+    void vaSpread9_Click(int col, int row);
+    void vaSpread3_Click(int col, int row);
+    void vaSpread4_Click(int col, int row);
+    void vaSpread2_DblClick(int col, int row);
+    void vaSpread2_Click(int col, int row);
+    void Text7_GotFocus();
+    void Text7_Enter();
+    void save();
+    void remove();
+
+signals:
+    void endProgramAsked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showResults(const QVector<DiseaseRow> &rows);
+    DiseaseSearch searchFields() const;
+    QList<QWidget *> entryOrder() const;
+
+    QProgressBar *m_progress;
+    QVector<ClassificationBlock> m_classification;
+    bool m_classificationLoaded = false;
+    bool m_picking = false;
+    bool m_firstDepartmentEvent = true;
+    std::function<void(const QString &, const QString &)> m_picked;
+};
+
+} // namespace qam
