@@ -1,5 +1,6 @@
 // The demo clinic's configuration and code tables.
 #include "BulkWriter.h"
+#include "DemoClassification.h"
 #include "DemoContent.h"
 #include "DemoGenerator.h"
 #include "data/catalogue/TableCatalogue.h"
@@ -86,6 +87,11 @@ bool Generator::writeCodeTables()
         for (const auto &d : ::demo::diseases()) {
             if (!dis.add({utf(d.code), utf(d.nameKo), utf(d.nameEn), d.department,
                           *d.myCode ? utf(d.myCode) : QStringLiteral(" "), 0, 0}))
+                return fail(dis.error());
+        }
+        // The classification's blocks live in the same table: numbered rows holding their code range.
+        for (const auto &block : ::demo::classificationBlocks()) {
+            if (!dis.add({QString::number(block.number), utf(block.nameKo), utf(block.nameEn), 0, utf(block.range), 0, 0}))
                 return fail(dis.error());
         }
         return true;
