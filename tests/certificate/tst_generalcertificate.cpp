@@ -20,6 +20,7 @@
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
 #include "CertificateTestSupport.h"
+#include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>
@@ -37,18 +38,15 @@ using namespace certificatetest;
 class TestGeneralCertificate : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString file(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    DemoFixture m_clinic;
+    QString file(const QString &relative) const { return m_clinic.file(relative); }
     QString m_chart; // a patient with a chart diagnosis row in this month's chart
 
 private slots:
     void initTestCase()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QString error;
-        QVERIFY2(demo::createDemoClinic(m_dir.path(), demo::DemoSize::standard(), &error), qPrintable(error));
-        ClinicPaths::setRoot(m_dir.path());
-        LoadSetup();
+        QVERIFY2(m_clinic.create(&error), qPrintable(error));
         m_chart = row(file("chart/Cht2612.mdb"), "select code from dis where sw = '01' and code1 is not null and "
                                                  "code not in (select code from dis where sw = '02') limit 1")
                       .value("code").toString();
@@ -56,7 +54,6 @@ private slots:
     }
 
     void init() { IssuedListPanel::resetSortOrder(); }
-    void cleanupTestCase() { Clock::setFixed({}); }
 
     void handOffFillsTheWindowAndSavePrintsAndStores()
     {

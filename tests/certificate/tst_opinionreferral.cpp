@@ -10,6 +10,7 @@
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
+#include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QLabel>
@@ -23,8 +24,8 @@ using namespace certificatetest;
 class TestOpinionReferral : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString file(const QString &relative) const { return QDir(m_dir.path()).filePath(relative); }
+    DemoFixture m_clinic;
+    QString file(const QString &relative) const { return m_clinic.file(relative); }
     QVariantMap m_person; // a patient insured through someone else
 
     // Reopens a certificate of the window's kind from its issued list.
@@ -39,16 +40,12 @@ class TestOpinionReferral : public QObject {
 private slots:
     void initTestCase()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QString error;
-        QVERIFY2(demo::createDemoClinic(m_dir.path(), demo::DemoSize::standard(), &error), qPrintable(error));
-        ClinicPaths::setRoot(m_dir.path());
-        LoadSetup();
+        QVERIFY2(m_clinic.create(&error), qPrintable(error));
         m_person = row(file("db/Person.mdb"), "select * from person where pid <> id limit 1");
         QVERIFY(!m_person.isEmpty());
     }
 
-    void cleanupTestCase() { Clock::setFixed({}); }
 
     void medicalOpinionStoresAndPrintsTheInsurance()
     {

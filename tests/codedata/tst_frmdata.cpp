@@ -14,6 +14,7 @@
 #include "framework/seams/Modals.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/InputLanguage.h"
+#include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ using namespace qam;
 class TestCodeData : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    DemoFixture m_clinic;
 
     static int countOf(const QString &code)
     {
@@ -43,14 +44,10 @@ class TestCodeData : public QObject {
 private slots:
     void initTestCase()
     {
-        Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
         QString error;
-        QVERIFY2(demo::createDemoClinic(m_dir.path(), demo::DemoSize::standard(), &error), qPrintable(error));
-        ClinicPaths::setRoot(m_dir.path());
-        LoadSetup();
+        QVERIFY2(m_clinic.create(&error), qPrintable(error));
     }
 
-    void cleanupTestCase() { Clock::setFixed({}); }
 
     void questionMarkPicksADiseaseThroughTheCodeDataWindow()
     {

@@ -141,12 +141,4 @@ int Database::execute(const QString &sql, const QVariantList &values)
     return sqlite3_changes(m_handle);
 }
 
-bool Database::tableExists(const QString &table)
-{
-    Statement statement;
-    return statement.prepare(m_handle, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                                      "COLLATE NOCASE"))
-           && statement.bind({table}) && statement.step() == Statement::Step::Row;
-}
-
 } // namespace qam

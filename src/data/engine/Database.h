@@ -47,8 +47,6 @@ public:
     // Runs one statement with bound values; the number of changed rows, or -1 on error.
     int execute(const QString &sql, const QVariantList &values = {});
 
-    bool tableExists(const QString &table);
-
     sqlite3 *handle() const { return m_handle; }
 
 private:

@@ -58,7 +58,6 @@ void loadLayout(Sheet &sheet, const QString &file)
 CertificateWindow::CertificateWindow(const CertificateKindSpec &kind, QWidget *parent)
     : QWidget(parent, Qt::Window), m_spec(kind)
 {
-    m_form = this;
     setWindowTitle(kind.caption);
     resize(twips(15270), twips(11115));
     buildCommonControls();
@@ -74,11 +73,11 @@ CertificateWindow::~CertificateWindow()
 QLabel *CertificateWindow::place(QWidget *control, const QString &label, int left, int top, int width, int height,
                                  int labelWidth)
 {
-    control->setParent(m_form);
+    control->setParent(this);
     control->setGeometry(twipsRect(left, top, width, height));
     if (label.isEmpty())
         return nullptr;
-    auto *caption = new QLabel(label, m_form);
+    auto *caption = new QLabel(label, this);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(twipsRect(std::max(0, left - labelWidth - 30), top, labelWidth, height));

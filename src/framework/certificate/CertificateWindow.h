@@ -113,7 +113,6 @@ protected:
     // Places a control at twips with a caption panel of `labelWidth` twips left of it.
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
                   int labelWidth = 1300);
-    QWidget *form() const { return m_form; }
     // Kinds whose resident-number field belongs in the body move it there, with its caption and mask.
     void moveResidentField(const QString &label, const QString &mask, int left, int top, int width, int height);
     QString issueDate() const;
@@ -135,7 +134,6 @@ private:
     void moveFocusFrom(QWidget *widget);
 
     CertificateKindSpec m_spec;
-    QWidget *m_form = nullptr;
     QLineEdit *m_chart = nullptr;
     MaskedField *m_yearNumber = nullptr;
     MaskedField *m_resident = nullptr;

@@ -1,0 +1,28 @@
+#include "DemoFixture.h"
+
+#include "app/SetupLoader.h"
+#include "data/demo/DemoClinic.h"
+#include "data/engine/ClinicPaths.h"
+#include "framework/seams/Clock.h"
+
+#include <QDir>
+
+DemoFixture::~DemoFixture()
+{
+    qam::Clock::setFixed({});
+}
+
+bool DemoFixture::create(QString *error)
+{
+    qam::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    if (!qam::demo::createDemoClinic(m_dir.path(), qam::demo::DemoSize::standard(), error))
+        return false;
+    qam::ClinicPaths::setRoot(m_dir.path());
+    qam::LoadSetup();
+    return true;
+}
+
+QString DemoFixture::file(const QString &relative) const
+{
+    return QDir(m_dir.path()).filePath(relative);
+}

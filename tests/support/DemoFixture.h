@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A demo clinic in a temporary folder, generated as on 2026-12-12 10:00 (the clock stays there), with the clinic
+// root and the configuration pointing at it.
+class DemoFixture {
+public:
+    ~DemoFixture();
+    bool create(QString *error);
+    QString root() const { return m_dir.path(); }
+    QString file(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+};
