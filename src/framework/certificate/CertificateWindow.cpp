@@ -243,6 +243,7 @@ void CertificateWindow::LoadWindowTemplates()
     loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
     loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
     loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
+    loadLayout(m_chartHistory->ChtSp10Sheet, QStringLiteral("diagchart.ss2"));
     if (PersonSpread4.maxCols() < 17)
         PersonSpread4.setMaxCols(17);
 }

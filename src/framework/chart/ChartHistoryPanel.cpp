@@ -2,8 +2,6 @@
 
 #include "ChartHistory.h"
 #include "app/Setup.h"
-#include "data/engine/ClinicPaths.h"
-#include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 
 #include <QComboBox>
@@ -59,9 +57,7 @@ ChartHistoryPanel::ChartHistoryPanel(QWidget *parent) : QWidget(parent)
     SSCommand6->setToolTip(QStringLiteral("다시 읽기"));
     connect(SSCommand6, &QPushButton::clicked, this, &ChartHistoryPanel::SSCommand6_Click);
 
-    loadTabFile(ChtSp10Sheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\diagchart.ss2")), nullptr);
-    if (ChtSp10Sheet.maxCols() < 9)
-        ChtSp10Sheet.setMaxCols(9);
+    ChtSp10Sheet.setMaxCols(9); // the window loads the grid's layout file
     ChtSp10 = new SheetView(this);
     ChtSp10->setSheet(&ChtSp10Sheet);
     progress = new QProgressBar(this);
