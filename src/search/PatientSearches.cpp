@@ -1,0 +1,156 @@
+#include "PatientSearches.h"
+
+#include "app/Setup.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/engine/Database.h"
+#include "data/engine/LikePattern.h"
+#include "data/engine/Query.h"
+#include "data/engine/TableRecordSet.h"
+#include "framework/patient/PatientIdentification.h"
+
+#include <QFileInfo>
+
+namespace qam {
+
+namespace {
+constexpr int nameIndexLimit = 301;
+
+const char *const columnOf[] = {"code", "nm", "[id]", "pnm5", "[pid]"};
+
+QVector<PatientListRow> readPatients(const QString &condition, const QVariantList &values, int limit)
+{
+    QVector<PatientListRow> rows;
+    Database db;
+    Query query(db);
+    if (!db.open(PersonDb(), Database::Mode::ReadOnly)
+        || !query.exec(QStringLiteral("select code,nm,id,pnm5,pid,tel,addr1,addr2 from person where ") + condition,
+                       values))
+        return rows;
+    while ((limit <= 0 || rows.size() < limit) && query.next()) {
+        rows.append({query.text(QStringLiteral("code")), query.text(QStringLiteral("nm")),
+                     query.text(QStringLiteral("id")), query.text(QStringLiteral("pnm5")),
+                     query.text(QStringLiteral("pid")), query.text(QStringLiteral("tel")),
+                     query.text(QStringLiteral("addr1")) + u' ' + query.text(QStringLiteral("addr2"))});
+    }
+    return rows;
+}
+
+bool isName(PatientField field)
+{
+    return field == PatientField::Name || field == PatientField::InsuredName;
+}
+
+QString ymd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+} // namespace
+
+QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool similarNames)
+{
+    const QString t = text.trimmed();
+    const QString column = QString::fromLatin1(columnOf[int(field)]);
+    QString condition;
+    QVariantList values;
+    if (isName(field)) {
+        condition = similarNames ? column + QStringLiteral(" like ?") + QString::fromLatin1(likeEscapeClause)
+                                 : column + QStringLiteral(" = ?");
+        values << (similarNames ? u'%' + likePattern(t) + u'%' : t);
+    } else {
+        // Numbers from their start: from the typed digits up to the same digits followed by a 9.
+        condition = column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ?");
+        values << t << t + u'9';
+    }
+    return readPatients(condition + QStringLiteral(" order by ") + column, values, nameIndexLimit);
+}
+
+QVector<PatientListRow> FindPatients(PatientField field, const QString &text)
+{
+    const QString t = text.trimmed();
+    const QString column = QString::fromLatin1(columnOf[int(field)]);
+    const QString pattern = isName(field) ? u'%' + likePattern(t) + u'%' : likePattern(t) + u'%';
+    return readPatients(column + QStringLiteral(" like ?") + QString::fromLatin1(likeEscapeClause)
+                            + QStringLiteral(" order by ") + column,
+                        {pattern}, 0);
+}
+
+QVector<ListVisit> WaitingList(const QDate &start, const QDate &end, const WaitingFilters &filters)
+{
+    QVector<ListVisit> visits;
+    QString conditions;
+    QVariantList values{ymd(start), ymd(end)};
+    if (filters.state == 0)
+        conditions += QStringLiteral(" and sw1 <> 0 and sw1 <> 9");
+    else if (filters.state == 5)
+        conditions += QStringLiteral(" and sw1 = 9");
+    else {
+        conditions += QStringLiteral(" and sw1 = ?");
+        values << filters.state;
+    }
+    const QList<QPair<const char *, int>> optional{{"gb1", filters.visitType},    {"gb3", filters.specialGroup},
+                                                   {"gb2", filters.department},   {"gb5", filters.room},
+                                                   {"gb4", filters.extendedClass}};
+    for (const auto &[column, position] : optional) {
+        if (position >= 0) {
+            conditions += QStringLiteral(" and %1 = ?").arg(QString::fromLatin1(column));
+            values << position;
+        }
+    }
+    const QString sql = QStringLiteral("select * from list where ymd >= ? and ymd <= ?") + conditions
+                        + QStringLiteral(" order by gb4 desc,tme asc");
+    for (int year = start.year(); year <= end.year(); ++year) {
+        const QString file = listDatabase(year);
+        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
+            continue;
+        Database db;
+        Query query(db);
+        if (!db.open(file, Database::Mode::ReadOnly) || !query.exec(sql, values))
+            continue;
+        while (query.next()) {
+            const auto number = [&](const char *column) { return query.value(QString::fromLatin1(column)).toLongLong(); };
+            ListVisit v;
+            v.code = query.text(QStringLiteral("code"));
+            v.name = query.text(QStringLiteral("nm"));
+            v.id = query.text(QStringLiteral("id"));
+            v.time = query.text(QStringLiteral("tme"));
+            v.ymd = query.text(QStringLiteral("ymd"));
+            v.state = int(number("sw1"));
+            v.visitType = int(number("gb1"));
+            v.specialGroup = int(number("gb3"));
+            v.department = int(number("gb2"));
+            v.room = int(number("gb5"));
+            v.extendedClass = int(number("gb4"));
+            v.totPrice = number("totprice");
+            v.bPrice = number("bprice");
+            v.cPrice = number("cprice");
+            v.biPrice = number("biprice");
+            v.sPrice = number("sprice");
+            v.dc = number("dc");
+            v.mPrice = number("mprice");
+            v.hPrice = number("hprice");
+            v.iPrice = number("iprice");
+            visits.append(v);
+        }
+    }
+    return visits;
+}
+
+bool RemoveFromWaitingList(const QString &chart, const QString &visitDate)
+{
+    const QString date = QString(visitDate).remove(u'-').trimmed();
+    const QString file = listDatabase(date.left(4).toInt());
+    if (file.isEmpty() || chart.trimmed().isEmpty())
+        return false;
+    Database db;
+    TableRecordSet list(db);
+    if (!db.open(file, Database::Mode::ReadWrite) || !list.open(QStringLiteral("list"))
+        || !list.setIndex(QStringLiteral("key")) || !db.beginTransaction(true))
+        return false;
+    const bool found = list.seek(date + chart.trimmed());
+    if (found && list.edit())
+        list.setValue(QStringLiteral("sw1"), 0) && list.update();
+    db.finishTransaction();
+    return found && !db.error().isSet();
+}
+
+} // namespace qam

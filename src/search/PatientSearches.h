@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace qam {
+
+// The searches of the patient search window, without the window: every value from the user is bound, a yearly
+// list that does not exist is skipped.
+
+// A patient as the name index and the appointment finder list him.
+struct PatientListRow {
+    QString code, name, id, insuredName, insuredId, telephone, address;
+};
+
+enum class PatientField { Chart, Name, ResidentNumber, InsuredName, InsuredResidentNumber };
+
+// The name index: chart and resident numbers from their start, names exactly or (similar names) anywhere;
+// at most 301 rows.
+QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool similarNames);
+// The appointment book's patient finder: numbers from their start, names anywhere.
+QVector<PatientListRow> FindPatients(PatientField field, const QString &text);
+
+// The list positions of the waiting-list filters; -1 where the filter lists every entry.
+struct WaitingFilters {
+    int state = 1;        // 0 all waiting (1..4), 1..4 that state, 5 done (9)
+    int visitType = -1;   // gb1
+    int specialGroup = -1; // gb3
+    int department = -1;  // gb2
+    int room = -1;        // gb5
+    int extendedClass = -1; // gb4
+};
+
+// One visit of the reception lists, with the columns the lists show.
+struct ListVisit {
+    QString code, name, id, time, ymd;
+    int state = 0, visitType = 0, specialGroup = 0, department = 0, room = 0, extendedClass = 0;
+    qint64 totPrice = 0, bPrice = 0, cPrice = 0, biPrice = 0, sPrice = 0, dc = 0, mPrice = 0, hPrice = 0,
+           iPrice = 0;
+};
+
+// The visits of the days from `start` to `end` over the yearly lists, ordered by extended class (descending)
+// and time, within each year.
+QVector<ListVisit> WaitingList(const QDate &start, const QDate &end, const WaitingFilters &filters);
+
+// Marks a visit as no longer waiting (state 0) in its year's list; false when there is no such visit.
+bool RemoveFromWaitingList(const QString &chart, const QString &visitDate);
+
+} // namespace qam

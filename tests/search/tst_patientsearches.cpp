@@ -1,0 +1,158 @@
+#include "app/Setup.h"
+#include "data/engine/Database.h"
+#include "search/PatientSearches.h"
+#include "support/TempClinic.h"
+
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+struct SearchClinic {
+    TempClinic clinic;
+    SearchClinic()
+    {
+        Setup::clear();
+        Setup::setText(Setup::PersonDbCode, "c:\\qam\\db\\Person.mdb");
+        Setup::setText(Setup::ListDbPrefixCode, "c:\\qam\\db\\List");
+        const QString person = clinic.createDatabase("db/Person.mdb", "Person");
+        Database db;
+        db.open(person, Database::Mode::ReadWrite);
+        db.beginTransaction();
+        for (int i = 0; i < 500; ++i)
+            db.execute("insert into person (code, nm, id) values (?, '김민수', ?)",
+                       {QString::number(20000 + i), QString("6001011%1").arg(i, 6, 10, QChar('0'))});
+        const QList<QStringList> others{{"1001", "O'Neil", "7001011111111", "보호자"},
+                                        {"10010", "50%할인", "7001021111111", "보호자"},
+                                        {"1002", "a_b", "7101011111111", "김보호"},
+                                        {"1003", "axb", "7201011111111", "이보호"}};
+        for (const QStringList &o : others)
+            db.execute("insert into person (code, nm, id, pnm5) values (?, ?, ?, ?)", {o[0], o[1], o[2], o[3]});
+        db.commit();
+    }
+    void visit(int year, const QString &ymd, const QString &code, int state, int department)
+    {
+        const QString file = clinic.path(QString("db/List%1.mdb").arg(year));
+        if (!QFile::exists(file))
+            clinic.createDatabase(QString("db/List%1.mdb").arg(year), "List");
+        Database db;
+        QVERIFY(db.open(file, Database::Mode::ReadWrite));
+        QCOMPARE(db.execute("insert into list ([key], code, ymd, nm, sw1, gb1, gb2, gb3, gb4, gb5, tme) "
+                            "values (?, ?, ?, '환자', ?, 1, ?, 0, 0, 1, '09:00:00')",
+                            {ymd + code, code, ymd, state, department}),
+                 1);
+    }
+};
+
+QStringList codes(const QVector<PatientListRow> &rows)
+{
+    QStringList list;
+    for (const PatientListRow &row : rows)
+        list << row.code;
+    return list;
+}
+
+QStringList visitCodes(const QVector<ListVisit> &visits)
+{
+    QStringList list;
+    for (const ListVisit &v : visits)
+        list << v.code;
+    return list;
+}
+} // namespace
+
+class TestPatientSearches : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameIndex_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("similar");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("chart number from its start") << int(PatientField::Chart) << "1001" << false
+                                                     << QStringList{"1001", "10010"};
+        QTest::newRow("exact name with an apostrophe") << int(PatientField::Name) << "O'Neil" << false
+                                                       << QStringList{"1001"};
+        QTest::newRow("similar names: percent is literal") << int(PatientField::Name) << "50%" << true
+                                                           << QStringList{"10010"};
+        QTest::newRow("similar names: underscore is literal") << int(PatientField::Name) << "a_b" << true
+                                                              << QStringList{"1002"};
+        QTest::newRow("injection stays a name") << int(PatientField::Name) << "' or '1'='1" << true << QStringList{};
+        QTest::newRow("resident number from its start") << int(PatientField::ResidentNumber) << "7001" << false
+                                                        << QStringList{"1001", "10010"};
+        QTest::newRow("insured person, similar") << int(PatientField::InsuredName) << "보호" << true
+                                                 << QStringList{"1002", "1001", "10010", "1003"};
+    }
+
+    void nameIndex()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, similar);
+        QFETCH(QStringList, found);
+        SearchClinic clinic;
+        QStringList got = codes(NameIndex(PatientField(field), text, similar));
+        if (field == int(PatientField::InsuredName)) { // ordered by the insured name; ties in table order
+            got.sort();
+            found.sort();
+        }
+        QCOMPARE(got, found);
+    }
+
+    void aCommonNameStopsAfterThreeHundredAndOneRows()
+    {
+        SearchClinic clinic;
+        QCOMPARE(NameIndex(PatientField::Name, "김민수", false).size(), 301);
+        QCOMPARE(FindPatients(PatientField::Name, "민수").size(), 500); // the appointment finder has no limit
+        QCOMPARE(codes(FindPatients(PatientField::Name, "*Neil")), QStringList{"1001"});
+    }
+
+    void waitingListOverTwoYears_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("department");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("00.All: waiting states only") << 0 << -1 << QStringList{"A1", "A2", "B1"};
+        QTest::newRow("01.대기") << 1 << -1 << QStringList{"A1", "B1"};
+        QTest::newRow("05.완료") << 5 << -1 << QStringList{"A9", "B9"};
+        QTest::newRow("55.치과 is position 26") << 0 << 26 << QStringList{"B1"};
+    }
+
+    void waitingListOverTwoYears()
+    {
+        QFETCH(int, state);
+        QFETCH(int, department);
+        QFETCH(QStringList, found);
+        SearchClinic clinic;
+        clinic.visit(2025, "20251230", "A1", 1, 1);
+        clinic.visit(2025, "20251231", "A2", 2, 1);
+        clinic.visit(2025, "20251231", "A9", 9, 1);
+        clinic.visit(2025, "20251231", "A0", 0, 1);
+        clinic.visit(2026, "20260102", "B1", 1, 26);
+        clinic.visit(2026, "20260102", "B9", 9, 1);
+        clinic.visit(2026, "20260301", "C1", 1, 1); // after the range
+        WaitingFilters filters;
+        filters.state = state;
+        filters.department = department;
+        QStringList got = visitCodes(WaitingList(QDate(2024, 12, 1), QDate(2026, 1, 31), filters)); // 2024: no list
+        got.sort();
+        QCOMPARE(got, found);
+    }
+
+    void removingAWaitingPatient()
+    {
+        SearchClinic clinic;
+        clinic.visit(2026, "20261212", "A1", 1, 1);
+        QVERIFY(RemoveFromWaitingList("A1", "2026-12-12"));
+        WaitingFilters filters;
+        filters.state = 1;
+        QVERIFY(WaitingList(QDate(2026, 12, 12), QDate(2026, 12, 12), filters).isEmpty());
+        QVERIFY(!RemoveFromWaitingList("A2", "2026-12-12"));
+        QVERIFY(!RemoveFromWaitingList("A1", "2031-01-01")); // no list of that year
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPatientSearches)
+#include "tst_patientsearches.moc"
