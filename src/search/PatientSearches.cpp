@@ -44,6 +44,51 @@ QString ymd(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyyMMdd"));
 }
+
+ListVisit visitOf(const Query &query)
+{
+    const auto number = [&](const char *column) { return query.value(QString::fromLatin1(column)).toLongLong(); };
+    ListVisit v;
+    v.code = query.text(QStringLiteral("code"));
+    v.name = query.text(QStringLiteral("nm"));
+    v.id = query.text(QStringLiteral("id"));
+    v.time = query.text(QStringLiteral("tme"));
+    v.ymd = query.text(QStringLiteral("ymd"));
+    v.state = int(number("sw1"));
+    v.visitType = int(number("gb1"));
+    v.specialGroup = int(number("gb3"));
+    v.department = int(number("gb2"));
+    v.room = int(number("gb5"));
+    v.extendedClass = int(number("gb4"));
+    v.totPrice = number("totprice");
+    v.bPrice = number("bprice");
+    v.cPrice = number("cprice");
+    v.biPrice = number("biprice");
+    v.sPrice = number("sprice");
+    v.dc = number("dc");
+    v.mPrice = number("mprice");
+    v.hPrice = number("hprice");
+    v.iPrice = number("iprice");
+    return v;
+}
+
+// Runs one query over the yearly lists from `start` to `end`, skipping years without a list.
+QVector<ListVisit> visitsOverYears(const QDate &start, const QDate &end, const QString &sql, const QVariantList &values)
+{
+    QVector<ListVisit> visits;
+    for (int year = start.year(); year <= end.year(); ++year) {
+        const QString file = listDatabase(year);
+        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
+            continue;
+        Database db;
+        Query query(db);
+        if (!db.open(file, Database::Mode::ReadOnly) || !query.exec(sql, values))
+            continue;
+        while (query.next())
+            visits.append(visitOf(query));
+    }
+    return visits;
+}
 } // namespace
 
 QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool similarNames)
@@ -96,43 +141,57 @@ QVector<ListVisit> WaitingList(const QDate &start, const QDate &end, const Waiti
             values << position;
         }
     }
-    const QString sql = QStringLiteral("select * from list where ymd >= ? and ymd <= ?") + conditions
-                        + QStringLiteral(" order by gb4 desc,tme asc");
-    for (int year = start.year(); year <= end.year(); ++year) {
-        const QString file = listDatabase(year);
-        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
-            continue;
-        Database db;
-        Query query(db);
-        if (!db.open(file, Database::Mode::ReadOnly) || !query.exec(sql, values))
-            continue;
-        while (query.next()) {
-            const auto number = [&](const char *column) { return query.value(QString::fromLatin1(column)).toLongLong(); };
-            ListVisit v;
-            v.code = query.text(QStringLiteral("code"));
-            v.name = query.text(QStringLiteral("nm"));
-            v.id = query.text(QStringLiteral("id"));
-            v.time = query.text(QStringLiteral("tme"));
-            v.ymd = query.text(QStringLiteral("ymd"));
-            v.state = int(number("sw1"));
-            v.visitType = int(number("gb1"));
-            v.specialGroup = int(number("gb3"));
-            v.department = int(number("gb2"));
-            v.room = int(number("gb5"));
-            v.extendedClass = int(number("gb4"));
-            v.totPrice = number("totprice");
-            v.bPrice = number("bprice");
-            v.cPrice = number("cprice");
-            v.biPrice = number("biprice");
-            v.sPrice = number("sprice");
-            v.dc = number("dc");
-            v.mPrice = number("mprice");
-            v.hPrice = number("hprice");
-            v.iPrice = number("iprice");
-            visits.append(v);
-        }
+    return visitsOverYears(start, end,
+                           QStringLiteral("select * from list where ymd >= ? and ymd <= ?") + conditions
+                               + QStringLiteral(" order by gb4 desc,tme asc"),
+                           values);
+}
+
+Payments PaymentsOf(const QDate &start, const QDate &end, const PaymentFilters &filters)
+{
+    QString conditions;
+    QVariantList values{ymd(start), ymd(end)};
+    if (!filters.chart.trimmed().isEmpty()) {
+        conditions += QStringLiteral(" and code = ?");
+        values << filters.chart.trimmed();
     }
-    return visits;
+    if (!filters.name.trimmed().isEmpty()) {
+        conditions += QStringLiteral(" and [nm] = ?");
+        values << filters.name.trimmed();
+    }
+    if (filters.department > 0) {
+        conditions += QStringLiteral(" and gb2 = ?");
+        values << filters.department;
+    }
+    if (filters.room > 0) {
+        conditions += QStringLiteral(" and gb5 = ?");
+        values << filters.room;
+    }
+    if (!filters.allReceipts)
+        conditions += QStringLiteral(" and tn4 <> 1");
+    if (filters.outpatientOnly)
+        conditions += QStringLiteral(" and gb1 >= 0 and gb1 <= 5");
+    if (Setup::text(197) == QStringLiteral("YES") && !filters.allReceipts)
+        conditions += QStringLiteral(" and gb1 <> 0");
+    conditions += QStringLiteral(" and (sprice > 0 or totprice > 0 or mprice > 0 or hprice > 0 or iprice > 0)");
+    Payments payments;
+    for (const ListVisit &visit : visitsOverYears(start, end,
+                                                  QStringLiteral("select * from list where ymd >= ? and ymd <= ?")
+                                                      + conditions + QStringLiteral(" order by ymd asc,tn3 asc,tme asc"),
+                                                  values)) {
+        PaymentRow row{visit, filters.allReceipts ? visit.sPrice : visit.visitType == 0 ? visit.totPrice : visit.bPrice};
+        payments.received += row.received;
+        payments.dc += visit.dc;
+        payments.mPrice += visit.mPrice;
+        payments.hPrice += visit.hPrice;
+        payments.iPrice += visit.iPrice;
+        payments.totPrice += visit.totPrice;
+        payments.bPrice += visit.bPrice;
+        payments.cPrice += visit.cPrice;
+        payments.biPrice += visit.biPrice;
+        payments.rows.append(row);
+    }
+    return payments;
 }
 
 bool RemoveFromWaitingList(const QString &chart, const QString &visitDate)

@@ -45,6 +45,29 @@ struct ListVisit {
 // and time, within each year.
 QVector<ListVisit> WaitingList(const QDate &start, const QDate &end, const WaitingFilters &filters);
 
+// The payments tab: the visits with money received, refunded or owed in the period, per year in date, order
+// number and time order, and the totals of its two summary rows.
+struct PaymentFilters {
+    QString chart;      // only this patient when not blank
+    QString name;       // only this name when not blank
+    int department = 0; // gb2 position; 0 = all
+    int room = 0;       // gb5 position; 0 = all
+    bool allReceipts = false; // a right click lists hidden visits and general visits too
+    bool outpatientOnly = true; // "외래만"
+};
+struct PaymentRow {
+    ListVisit visit;
+    qint64 received = 0; // what the receipt counts: SPrice for all receipts, else TotPrice for general visits, else BPrice
+};
+struct Payments {
+    QVector<PaymentRow> rows;
+    // Sums of the columns received, DC, MPrice, HPrice, IPrice, TotPrice, BPrice, CPrice, BiPrice.
+    double received = 0, dc = 0, mPrice = 0, hPrice = 0, iPrice = 0, totPrice = 0, bPrice = 0, cPrice = 0,
+           biPrice = 0;
+    double income() const { return received - dc - mPrice - hPrice + iPrice; }
+};
+Payments PaymentsOf(const QDate &start, const QDate &end, const PaymentFilters &filters);
+
 // Marks a visit as no longer waiting (state 0) in its year's list; false when there is no such visit.
 bool RemoveFromWaitingList(const QString &chart, const QString &visitDate);
 

@@ -141,6 +141,46 @@ private slots:
         QCOMPARE(got, found);
     }
 
+    void paymentsAndTheirTotals()
+    {
+        SearchClinic clinic;
+        const auto pay = [&](int year, const QString &ymd, const QString &code, int type, int hidden,
+                             const QVariantList &prices) { // totprice, bprice, sprice, dc, mprice, hprice, iprice
+            const QString file = clinic.clinic.path(QString("db/List%1.mdb").arg(year));
+            if (!QFile::exists(file))
+                clinic.clinic.createDatabase(QString("db/List%1.mdb").arg(year), "List");
+            Database db;
+            QVERIFY(db.open(file, Database::Mode::ReadWrite));
+            QVERIFY(db.execute("insert into list ([key], code, ymd, nm, gb1, gb2, gb5, tn4, tn3, tme, totprice, bprice, "
+                               "sprice, dc, mprice, hprice, iprice) values (?,?,?,'환자',?,1,1,?,1,'09:00',?,?,?,?,?,?,?)",
+                               QVariantList{ymd + code, code, ymd, type, hidden} + prices) == 1);
+        };
+        pay(2025, "20251231", "A1", 1, 0, {20000, 6000, 6000, 0, 0, 0, 0});
+        pay(2026, "20260105", "A1", 0, 0, {15000, 15000, 15000, 1000, 0, 0, 0}); // general visit: the total counts
+        pay(2026, "20260106", "A1", 1, 1, {9000, 2700, 2700, 0, 0, 0, 0});      // hidden
+        pay(2026, "20260107", "B1", 1, 0, {8000, 2400, 0, 0, 2400, 0, 500});   // unpaid, arrears collected
+        pay(2026, "20260108", "A1", 7, 0, {50000, 10000, 10000, 0, 0, 0, 0});  // inpatient
+        PaymentFilters filters;
+        Payments payments = PaymentsOf(QDate(2025, 12, 1), QDate(2026, 1, 31), filters);
+        QCOMPARE(payments.rows.size(), 3);
+        QCOMPARE(payments.rows[0].visit.ymd, QStringLiteral("20251231"));
+        QCOMPARE(payments.rows[1].received, 15000);
+        QCOMPARE(payments.received, 6000.0 + 15000 + 2400);
+        QCOMPARE(payments.income(), 6000.0 + 15000 + 2400 - 1000 - 2400 + 500);
+
+        filters.chart = "A1";
+        filters.allReceipts = true; // hidden visits too, and what was received (sprice)
+        payments = PaymentsOf(QDate(2025, 12, 1), QDate(2026, 1, 31), filters);
+        QCOMPARE(payments.rows.size(), 3);
+        QCOMPARE(payments.received, 6000.0 + 15000 + 2700);
+        filters.outpatientOnly = false;
+        QCOMPARE(PaymentsOf(QDate(2025, 12, 1), QDate(2026, 1, 31), filters).rows.size(), 4);
+
+        const Payments none = PaymentsOf(QDate(2030, 1, 1), QDate(2030, 1, 31), PaymentFilters{});
+        QVERIFY(none.rows.isEmpty());
+        QCOMPARE(none.income(), 0.0);
+    }
+
     void removingAWaitingPatient()
     {
         SearchClinic clinic;
