@@ -6,6 +6,7 @@
 #include "certificates/FrmDiagnose2.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
+#include "search/frmList.h"
 
 namespace qam {
 
@@ -15,6 +16,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(1, [] { return new FrmDiagnose1; });
     registry.add(2, [] { return new FrmDiagnose2; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
+    registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }
 
 } // namespace qam

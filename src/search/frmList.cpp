@@ -1,0 +1,349 @@
+#include "frmList.h"
+
+#include "PatientSearches.h"
+#include "app/CodePick.h"
+#include "app/Setup.h"
+#include "call/WaitingCall.h"
+#include "codedata/DiseaseCodes.h"
+#include "data/engine/ClinicPaths.h"
+#include "framework/seams/Clock.h"
+#include "framework/sheet/GridBlockAction.h"
+#include "framework/sheet/SheetFile.h"
+#include "framework/sheet/SheetView.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace qam {
+
+namespace {
+constexpr int waitingTab = 0, paymentsTab = 1, appointmentsTab = 2, nameTab = 3, closeTab = 4;
+
+const QStringList visitStates{"00.All", "01.대기", "02.보류", "03.검지", "04.검완", "05.완료"};
+const QStringList visitTypes{"00.일반외래", "01.보험외래", "02.보호1외래", "03.보호2외래", "04.보호2종장애",
+                             "05.보호2종장애1차", "06.일반입원", "07.보험입원", "08.보호1입원", "09.보호2입원",
+                             "10.보호2종장애입원", "11.보호2종장애입원1차", "12.자보통원", "13.자보입원",
+                             "14.산재통원", "15.산재입원", "16.공상외래", "17.공상입원", "18.All"};
+const QStringList specialGroups{"0.구분없음.", "1.Block", "2.불임수술", "3.행려", "4.성병", "5.투석", "6.All"};
+const QStringList rooms{"00.All", "01.제1진료실", "02.제2진료실", "03.제3진료실", "04.제4진료실", "05.제5진료실"};
+
+QStringList extendedClasses()
+{
+    QStringList list{QStringLiteral("00.All")};
+    for (int code = 80; code <= 89; ++code) {
+        if (!Setup::text(code).isEmpty())
+            list << QStringLiteral("%1.%2").arg(code - 79, 2, 10, QChar(u'0')).arg(Setup::text(code));
+    }
+    return list;
+}
+
+QString stateText(int state)
+{
+    switch (state) {
+    case 1: return QStringLiteral("1대기");
+    case 2: return QStringLiteral("2보류");
+    case 3: return QStringLiteral("3검지");
+    case 4: return QStringLiteral("4검완");
+    case 9: return QStringLiteral("9완료");
+    default: return {};
+    }
+}
+
+QComboBox *comboOf(QWidget *parent, const QStringList &items, int current, int left, int top, int width)
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItems(items);
+    combo->setCurrentIndex(current);
+    combo->setGeometry(twipsRect(left, top, width, 300));
+    return combo;
+}
+
+// A filter list's position, or -1 where it stands on its "All" entry.
+int filterPosition(const QComboBox *combo, int allPosition)
+{
+    return combo->currentIndex() == allPosition ? -1 : combo->currentIndex();
+}
+} // namespace
+
+frmList::frmList(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("Qam_List"));
+    setFixedSize(twips(15270), twips(10455));
+    move(0, twips(480));
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setGeometry(rect());
+    const QStringList captions{QStringLiteral("대기자"), QStringLiteral("수납현황"), QStringLiteral("예약현황"),
+                               QStringLiteral("이름색인"), QStringLiteral("종료")};
+    QList<QWidget *> tabs;
+    for (const QString &caption : captions) {
+        tabs << new QWidget;
+        SSTab1->addTab(tabs.last(), caption);
+    }
+    const int columns[] = {11, 15, 9, 7};
+    for (int i = 0; i < 4; ++i) {
+        auto *sheet = new Sheet;
+        loadTabFile(*sheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\listsp%1.ss2").arg(i)), nullptr);
+        if (sheet->maxCols() < columns[i])
+            sheet->setMaxCols(columns[i]);
+        ListSheet << sheet;
+        auto *view = new SheetView(tabs[i]);
+        view->setSheet(sheet);
+        view->setGeometry(twipsRect(60, 900, 15000, 8900));
+        connect(view, &SheetView::DblClick, this, [this, i](int, int row) { ListSpread_DblClick(i, row); });
+        connect(view, &SheetView::KeyDown, this, [this, i, view](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                view->suppressKey();
+                ListSpread_DblClick(i, view->activeRow());
+            }
+        });
+        ListSpread << view;
+    }
+    for (int i = 0; i < 3; ++i) {
+        StartComBoDay << new DateField(tabs[i]);
+        EndComBoDay << new DateField(tabs[i]);
+        StartComBoDay[i]->setGeometry(twipsRect(60, 120, 1700, 300));
+        EndComBoDay[i]->setGeometry(twipsRect(1850, 120, 1700, 300));
+        StartComBoDay[i]->setDate(Clock::today());
+        EndComBoDay[i]->setDate(Clock::today());
+        auto *search = new QPushButton(QStringLiteral("검색"), tabs[i]);
+        search->setGeometry(twipsRect(13800, 90, 1200, 360));
+        connect(search, &QPushButton::clicked, this, [this, i] { ListCom_Click(i); });
+    }
+    buildWaitingTab(tabs[waitingTab]);
+    buildPaymentsTab(tabs[paymentsTab]);
+    auto *later = new QLabel(QStringLiteral("예약현황은 다음 판에서 제공됩니다."), tabs[appointmentsTab]);
+    later->setGeometry(twipsRect(3800, 120, 6000, 300));
+    buildNameTab(tabs[nameTab]);
+    connect(SSTab1, &QTabWidget::currentChanged, this, &frmList::SSTab1_Click);
+}
+
+frmList::~frmList()
+{
+    for (SheetView *view : std::as_const(ListSpread))
+        view->setSheet(nullptr);
+    qDeleteAll(ListSheet);
+}
+
+void frmList::buildWaitingTab(QWidget *tab)
+{
+    DeGiComBo << comboOf(tab, visitStates, 1, 3700, 120, 1200) << comboOf(tab, visitTypes, 18, 4950, 120, 1900)
+              << comboOf(tab, specialGroups, 6, 6900, 120, 1400)
+              << comboOf(tab, departmentChoices(), 0, 8350, 120, 1700) << comboOf(tab, rooms, 0, 10100, 120, 1500)
+              << comboOf(tab, extendedClasses(), 0, 11650, 120, 1500);
+    SSCommand1 = new QPushButton(QStringLiteral("대기자삭제"), tab);
+    SSCommand1->setGeometry(twipsRect(13800, 500, 1200, 360));
+    connect(SSCommand1, &QPushButton::clicked, this, &frmList::SSCommand1_Click);
+}
+
+void frmList::buildPaymentsTab(QWidget *tab)
+{
+    PriceText << new QLineEdit(tab) << new QLineEdit(tab);
+    PriceText[0]->setPlaceholderText(QStringLiteral("병록번호"));
+    PriceText[0]->setGeometry(twipsRect(3700, 120, 1500, 300));
+    PriceText[1]->setPlaceholderText(QStringLiteral("성명"));
+    PriceText[1]->setGeometry(twipsRect(5300, 120, 1500, 300));
+    PriceComBo << comboOf(tab, departmentChoices(), 0, 6900, 120, 1700) << comboOf(tab, rooms, 0, 8650, 120, 1500);
+    Check2 = new QCheckBox(QStringLiteral("외래만"), tab);
+    Check2->setChecked(true);
+    Check2->setGeometry(twipsRect(10250, 120, 1200, 300));
+}
+
+void frmList::buildNameTab(QWidget *tab)
+{
+    const QStringList labels{QStringLiteral("병록번호"), QStringLiteral("성명"), QStringLiteral("주민번호"),
+                             QStringLiteral("보호자"), QStringLiteral("보호자주민")};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *label = new QLabel(labels[i], tab);
+        label->setGeometry(twipsRect(60 + 2800 * i, 120, 1000, 300));
+        auto *edit = new QLineEdit(tab);
+        edit->setGeometry(twipsRect(1060 + 2800 * i, 120, 1650, 300));
+        edit->installEventFilter(this);
+        NmText << edit;
+    }
+    Check1 = new QCheckBox(QStringLiteral("유사이름 찾기"), tab);
+    Check1->setGeometry(twipsRect(60, 500, 2000, 300));
+    connect(Check1, &QCheckBox::clicked, this, [this] { NmText[1]->setFocus(); });
+}
+
+void frmList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    HandOffValues &values = handOff();
+    if (values.ListStartTab > 3)
+        return;
+    SSTab1->setCurrentIndex(values.ListStartTab);
+    values.PickedCode.clear();
+    ListCom_Click(values.ListStartTab);
+    if (values.ListStartTab == nameTab)
+        NmText[1]->setFocus();
+    else
+        ListSpread[values.ListStartTab]->setFocus();
+}
+
+void frmList::clearGrid(int tab, int rows)
+{
+    Sheet &sheet = *ListSheet[tab];
+    GridBlockAction(sheet, -1, -1, -1, -1, 12, rows, 1, 1);
+}
+
+void frmList::ListCom_Click(int tab)
+{
+    if (tab == waitingTab) {
+        clearGrid(tab, 20);
+        WaitingFilters filters;
+        filters.state = DeGiComBo[0]->currentIndex();
+        filters.visitType = filterPosition(DeGiComBo[1], 18);
+        filters.specialGroup = filterPosition(DeGiComBo[2], 6);
+        filters.department = filterPosition(DeGiComBo[3], 0);
+        filters.room = filterPosition(DeGiComBo[4], 0);
+        filters.extendedClass = filterPosition(DeGiComBo[5], 0);
+        const QVector<ListVisit> visits = WaitingList(StartComBoDay[0]->date(), EndComBoDay[0]->date(), filters);
+        Sheet &grid = *ListSheet[tab];
+        grid.setMaxRows(int(visits.size()) + 20);
+        const QStringList departments = departmentChoices();
+        const QStringList classes = extendedClasses();
+        for (int i = 0; i < visits.size(); ++i) {
+            const ListVisit &v = visits.at(i);
+            const int row = i + 1;
+            grid.setText(1, row, v.code);
+            grid.setText(2, row, v.name);
+            grid.setText(3, row, v.id);
+            grid.setText(4, row, v.time);
+            grid.setText(5, row, stateText(v.state));
+            if (v.visitType >= 0 && v.visitType < 18)
+                grid.setText(6, row, visitTypes.at(v.visitType));
+            if (v.specialGroup >= 0 && v.specialGroup < specialGroups.size())
+                grid.setText(7, row, specialGroups.at(v.specialGroup));
+            if (v.department > 0)
+                grid.setText(8, row, departments.value(v.department));
+            if (v.room > 0 && v.room < rooms.size())
+                grid.setText(9, row, rooms.at(v.room));
+            if (v.extendedClass >= 0 && v.extendedClass < classes.size())
+                grid.setText(10, row, classes.at(v.extendedClass));
+            grid.setText(11, row, v.ymd);
+        }
+    } else if (tab == paymentsTab) {
+        clearGrid(tab, 20);
+        PaymentFilters filters;
+        filters.chart = PriceText[0]->text();
+        filters.name = PriceText[1]->text();
+        filters.department = PriceComBo[0]->currentIndex();
+        filters.room = PriceComBo[1]->currentIndex();
+        filters.outpatientOnly = Check2->isChecked();
+        const Payments payments = PaymentsOf(StartComBoDay[1]->date(), EndComBoDay[1]->date(), filters);
+        Sheet &grid = *ListSheet[tab];
+        grid.setMaxRows(int(payments.rows.size()) + 22);
+        const QStringList departments = departmentChoices();
+        for (int i = 0; i < payments.rows.size(); ++i) {
+            const ListVisit &v = payments.rows.at(i).visit;
+            const int row = i + 3;
+            const QList<QPair<int, QString>> cells{
+                {1, v.ymd.left(4) + u'-' + v.ymd.mid(4, 2) + u'-' + v.ymd.mid(6, 2)}, {2, v.code}, {3, v.name},
+                {4, v.department > 0 ? departments.value(v.department) : QString()},
+                {5, v.room > 0 && v.room < rooms.size() ? rooms.at(v.room) : QString()},
+                {6, QString::number(payments.rows.at(i).received)}, {7, QString::number(v.dc)},
+                {8, QString::number(v.mPrice)}, {9, QString::number(v.hPrice)}, {10, QString::number(v.iPrice)},
+                {11, QString::number(v.totPrice)}, {12, QString::number(v.bPrice)}, {13, QString::number(v.cPrice)},
+                {14, QString::number(v.biPrice)}, {15, QString::number(v.visitType)}};
+            for (const auto &[col, text] : cells)
+                grid.setText(col, row, text);
+        }
+        grid.setText(5, 1, QStringLiteral("합계 :"));
+        const double sums[] = {payments.received, payments.dc,       payments.mPrice, payments.hPrice, payments.iPrice,
+                               payments.totPrice, payments.bPrice, payments.cPrice, payments.biPrice};
+        for (int c = 0; c < 9; ++c)
+            grid.setText(6 + c, 1, QString::number(sums[c], 'f', 0));
+        grid.setText(5, 2, QStringLiteral("수입금 :"));
+        grid.setText(6, 2, QString::number(payments.income(), 'f', 0));
+    } else if (tab == nameTab) {
+        for (int field = 0; field < NmText.size(); ++field) {
+            if (!NmText[field]->text().trimmed().isEmpty()) {
+                SearchNameIndex(field);
+                return;
+            }
+        }
+    }
+}
+
+void frmList::SearchNameIndex(int field)
+{
+    const QString text = NmText[field]->text().trimmed();
+    if (text.isEmpty())
+        return;
+    clearGrid(nameTab, 30);
+    const QVector<PatientListRow> patients = NameIndex(PatientField(field), text, Check1->isChecked());
+    Sheet &grid = *ListSheet[nameTab];
+    grid.setMaxRows(std::max(30, int(patients.size())));
+    for (int i = 0; i < patients.size(); ++i) {
+        const PatientListRow &p = patients.at(i);
+        const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
+        for (int c = 0; c < cells.size(); ++c)
+            grid.setText(c + 1, i + 1, cells.at(c));
+    }
+    grid.setActiveCell(1, 1);
+    ListSpread[nameTab]->setFocus();
+}
+
+void frmList::ListSpread_DblClick(int tab, int row)
+{
+    if (row < 1)
+        return;
+    const int column = (tab == waitingTab || tab == nameTab) ? 1 : 2;
+    const QString chart = ListSheet[tab]->text(column, row).trimmed();
+    if (chart.isEmpty())
+        return;
+    handOff().PickedCode = chart;
+    accept();
+}
+
+void frmList::SSCommand1_Click()
+{
+    Sheet &grid = *ListSheet[waitingTab];
+    const int row = ListSpread[waitingTab]->activeRow();
+    if (row >= 1)
+        SendWaitingCall({grid.text(1, row), grid.text(2, row), grid.text(8, row), grid.text(9, row)});
+    const QString chart = row >= 1 ? grid.text(1, row).trimmed() : QString();
+    if (!chart.isEmpty())
+        RemoveFromWaitingList(chart, grid.text(11, row));
+    ListCom_Click(waitingTab);
+}
+
+void frmList::SSTab1_Click(int tab)
+{
+    if (tab == closeTab)
+        reject();
+    else if (tab != appointmentsTab)
+        ListCom_Click(tab);
+}
+
+bool frmList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int field = int(NmText.indexOf(static_cast<QLineEdit *>(watched)));
+        if (field >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            SearchNameIndex(field);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void openPatientSearch()
+{
+    frmList window(QApplication::activeWindow());
+    window.exec();
+}
+
+} // namespace qam

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/sheet/Sheet.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace qam {
+
+class DateField;
+class SheetView;
+
+// The patient search: the day's waiting list, the payments of a period and the name index, from which the user
+// picks a patient whose chart number goes back to the window that opened it.
+class frmList : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmList(QWidget *parent = nullptr);
+    ~frmList() override;
+
+    QTabWidget *SSTab1 = nullptr;
+    QList<Sheet *> ListSheet;          // the grids of tabs 0..3
+    QList<SheetView *> ListSpread;
+    QList<DateField *> StartComBoDay, EndComBoDay;
+    QList<QComboBox *> DeGiComBo;      // visit state, type, special group, department, room, extended class
+    QList<QLineEdit *> PriceText;      // chart number, name
+    QList<QComboBox *> PriceComBo;     // department, room
+    QCheckBox *Check2 = nullptr;       // "외래만"
+    QList<QLineEdit *> NmText;         // chart, name, resident number, insured name, insured resident number
+    QCheckBox *Check1 = nullptr;       // "유사이름 찾기"
+    QPushButton *SSCommand1 = nullptr; // "대기자삭제"
+
+    void ListCom_Click(int tab);
+    void SearchNameIndex(int field);
+    void ListSpread_DblClick(int tab, int row);
+    void SSCommand1_Click();
+    void SSTab1_Click(int tab);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWaitingTab(QWidget *tab);
+    void buildPaymentsTab(QWidget *tab);
+    void buildNameTab(QWidget *tab);
+    void clearGrid(int tab, int rows);
+    bool m_activated = false;
+};
+
+// Opens the patient search modally for a certificate window (the modal seam's opener).
+void openPatientSearch();
+
+} // namespace qam
