@@ -1,6 +1,8 @@
 #include "PatientSearches.h"
 
+#include "app/RecordLayer.h"
 #include "app/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
@@ -192,6 +194,75 @@ Payments PaymentsOf(const QDate &start, const QDate &end, const PaymentFilters &
         payments.rows.append(row);
     }
     return payments;
+}
+
+namespace {
+QVector<Appointment> readAppointments(const QString &sql, const QVariantList &values)
+{
+    QVector<Appointment> rows;
+    Database db;
+    Query query(db);
+    if (!db.open(ReserveDb(), Database::Mode::ReadOnly) || !query.exec(sql, values))
+        return rows;
+    while (query.next()) {
+        rows.append({query.text(QStringLiteral("key")), query.text(QStringLiteral("code")),
+                     query.text(QStringLiteral("nm")), query.text(QStringLiteral("ymd")),
+                     query.text(QStringLiteral("tme")), query.text(QStringLiteral("mem")),
+                     query.value(QStringLiteral("gb1")).toInt(), query.value(QStringLiteral("gb2")).toInt(),
+                     query.value(QStringLiteral("gb3")).toInt()});
+    }
+    return rows;
+}
+} // namespace
+
+QVector<Appointment> Appointments(const QDate &start, const QDate &end, int department, int room, int examRoom)
+{
+    QString conditions;
+    QVariantList values{ymd(start), ymd(end)};
+    const QList<QPair<const char *, int>> filters{{"gb1", department}, {"gb2", room}, {"gb3", examRoom}};
+    for (const auto &[column, position] : filters) {
+        if (position > 0) {
+            conditions += QStringLiteral(" and %1 = ?").arg(QString::fromLatin1(column));
+            values << position;
+        }
+    }
+    return readAppointments(QStringLiteral("select * from reserve where ymd >= ? and ymd <= ?") + conditions
+                                + QStringLiteral(" order by ymd desc,tme asc"),
+                            values);
+}
+
+QVector<Appointment> WaitingAppointments(const QDate &start, const QDate &end)
+{
+    return readAppointments(QStringLiteral("select * from reserve where ymd >= ? and ymd <= ? and tn1 = 1 "
+                                           "order by tme asc"),
+                            {ymd(start), ymd(end)});
+}
+
+int SaveAppointment(const Appointment &appointment)
+{
+    const QString key = appointment.key.trimmed().isEmpty()
+                            ? appointment.ymd + appointment.code.trimmed() + QStringLiteral("^01")
+                            : appointment.key.trimmed();
+    // Read first, so that columns the suite's other programs keep in the row survive this save.
+    FindRecord(Table::Reserve, key, ReserveDb(), 1);
+    RecordBuffer &reserve = Buffer(Table::Reserve);
+    reserve.set(QStringLiteral("key"), key);
+    reserve.set(QStringLiteral("Code"), appointment.code.trimmed());
+    reserve.set(QStringLiteral("YMD"), appointment.ymd);
+    reserve.set(QStringLiteral("Nm"), appointment.name.trimmed());
+    reserve.set(QStringLiteral("No"), QStringLiteral("01"));
+    reserve.set(QStringLiteral("tme"), appointment.time.trimmed());
+    reserve.set(QStringLiteral("mem"), appointment.memo.trimmed());
+    reserve.set(QStringLiteral("gb1"), double(appointment.department));
+    reserve.set(QStringLiteral("gb2"), double(appointment.room));
+    reserve.set(QStringLiteral("gb3"), double(appointment.examRoom));
+    reserve.set(QStringLiteral("tn1"), 1.0);
+    return SaveRecord(Table::Reserve, key, ReserveDb(), 1);
+}
+
+int DeleteAppointment(const QString &key)
+{
+    return DeleteRecord(Table::Reserve, key.trimmed(), ReserveDb(), 1);
 }
 
 bool RemoveFromWaitingList(const QString &chart, const QString &visitDate)

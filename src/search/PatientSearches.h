@@ -68,6 +68,20 @@ struct Payments {
 };
 Payments PaymentsOf(const QDate &start, const QDate &end, const PaymentFilters &filters);
 
+// The appointment book (table "reserve").
+struct Appointment {
+    QString key, code, name, ymd, time, memo;
+    int department = 0, room = 0, examRoom = 0; // gb1, gb2, gb3 list positions
+};
+// Appointments from `start` to `end`, newest day first and by time; positions above 0 filter.
+QVector<Appointment> Appointments(const QDate &start, const QDate &end, int department, int room, int examRoom);
+// Appointments of the days that the waiting list shows (tn1 = 1), by time.
+QVector<Appointment> WaitingAppointments(const QDate &start, const QDate &end);
+// Stores an appointment row: under its key when it has one, else under a new key date + chart + "^01"; columns
+// this program does not fill keep what the suite's other programs stored. Returns the record layer's error.
+int SaveAppointment(const Appointment &appointment);
+int DeleteAppointment(const QString &key);
+
 // Marks a visit as no longer waiting (state 0) in its year's list; false when there is no such visit.
 bool RemoveFromWaitingList(const QString &chart, const QString &visitDate);
 

@@ -1,5 +1,6 @@
 #include "app/Setup.h"
 #include "data/engine/Database.h"
+#include "data/engine/Query.h"
 #include "search/PatientSearches.h"
 #include "support/TempClinic.h"
 
@@ -179,6 +180,41 @@ private slots:
         const Payments none = PaymentsOf(QDate(2030, 1, 1), QDate(2030, 1, 31), PaymentFilters{});
         QVERIFY(none.rows.isEmpty());
         QCOMPARE(none.income(), 0.0);
+    }
+
+    void appointmentsAreSavedUnderTheirKeysAndKeepOtherColumns()
+    {
+        SearchClinic clinic;
+        Setup::setText(Setup::ReserveDbCode, "c:\\qam\\db\\Reserve.mdb");
+        const QString file = clinic.clinic.createDatabase("db/Reserve.mdb", "reserve");
+        {
+            Database db;
+            db.open(file, Database::Mode::ReadWrite);
+            db.execute("insert into reserve ([key], code, ymd, nm, [no], tme, gb1, gb4, gb5, tn1) values "
+                       "('old-key', '1001', '20261215', '홍길동', '01', '10:00', 1, 7, 8, 1)");
+        }
+        Appointment fresh{QString(), "1002", "김철수", "20261214", "09:30", "재진 예약", 23, 1, 0};
+        QCOMPARE(SaveAppointment(fresh), 0);
+        QVector<Appointment> book = Appointments(QDate(2026, 12, 1), QDate(2026, 12, 31), 0, 0, 0);
+        QCOMPARE(book.size(), 2);
+        QCOMPARE(book[0].code, QStringLiteral("1001")); // the later day first
+        QCOMPARE(book[1].key, QStringLiteral("202612141002^01"));
+        QCOMPARE(book[1].department, 23);
+        QCOMPARE(Appointments(QDate(2026, 12, 1), QDate(2026, 12, 31), 23, 0, 0).size(), 1);
+
+        Appointment changed = book[0];
+        changed.time = "11:30";
+        QCOMPARE(SaveAppointment(changed), 0);
+        Database db;
+        db.open(file, Database::Mode::ReadOnly);
+        Query query(db);
+        QVERIFY(query.exec("select tme, gb4, gb5 from reserve where [key] = 'old-key'") && query.next());
+        QCOMPARE(query.text("tme"), QStringLiteral("11:30"));
+        QCOMPARE(query.value("gb4").toInt(), 7); // another program's columns survive
+        QCOMPARE(query.value("gb5").toInt(), 8);
+        QCOMPARE(WaitingAppointments(QDate(2026, 12, 15), QDate(2026, 12, 15)).size(), 1);
+        QCOMPARE(DeleteAppointment("old-key"), 0);
+        QCOMPARE(Appointments(QDate(2026, 12, 1), QDate(2026, 12, 31), 0, 0, 0).size(), 1);
     }
 
     void removingAWaitingPatient()
