@@ -1,6 +1,10 @@
 #include "frmList.h"
 
 #include "PatientSearches.h"
+#include "app/RecordLayer.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "framework/seams/Messages.h"
+#include "framework/widgets/InputLanguage.h"
 #include "app/CodePick.h"
 #include "app/Setup.h"
 #include "call/WaitingCall.h"
@@ -34,6 +38,22 @@ const QStringList visitTypes{"00.일반외래", "01.보험외래", "02.보호1�
                              "14.산재통원", "15.산재입원", "16.공상외래", "17.공상입원", "18.All"};
 const QStringList specialGroups{"0.구분없음.", "1.Block", "2.불임수술", "3.행려", "4.성병", "5.투석", "6.All"};
 const QStringList rooms{"00.All", "01.제1진료실", "02.제2진료실", "03.제3진료실", "04.제4진료실", "05.제5진료실"};
+const QStringList examRooms{"00.All", "01.검사실", "02.방사선실", "03.특수방사선실"};
+
+// The appointment memo phrases: an empty entry, then the clinic's phrases (settings 90 onward, to the first blank).
+QStringList memoPhrases()
+{
+    QStringList list{QString()};
+    for (int code = 90; code <= 99 && !Setup::text(code).isEmpty(); ++code)
+        list << Setup::text(code);
+    return list;
+}
+
+// The position of a list entry shown in a cell ("23.가정의학과" is 23), 0 for none.
+int positionOf(const QStringList &entries, const QString &shown)
+{
+    return std::max(0, int(entries.indexOf(shown.trimmed())));
+}
 
 QStringList extendedClasses()
 {
@@ -119,8 +139,7 @@ frmList::frmList(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFi
     }
     buildWaitingTab(tabs[waitingTab]);
     buildPaymentsTab(tabs[paymentsTab]);
-    auto *later = new QLabel(QStringLiteral("예약현황은 다음 판에서 제공됩니다."), tabs[appointmentsTab]);
-    later->setGeometry(twipsRect(3800, 120, 6000, 300));
+    buildAppointmentTab(tabs[appointmentsTab]);
     buildNameTab(tabs[nameTab]);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmList::SSTab1_Click);
 }
@@ -154,6 +173,50 @@ void frmList::buildPaymentsTab(QWidget *tab)
     Check2 = new QCheckBox(QStringLiteral("외래만"), tab);
     Check2->setChecked(true);
     Check2->setGeometry(twipsRect(10250, 120, 1200, 300));
+}
+
+void frmList::buildAppointmentTab(QWidget *tab)
+{
+    YeYakComBo << comboOf(tab, departmentChoices(), 0, 3700, 120, 1700) << comboOf(tab, rooms, 0, 5450, 120, 1500)
+               << comboOf(tab, examRooms, 0, 7000, 120, 1600);
+    ListSpread[appointmentsTab]->setGeometry(twipsRect(60, 500, 15000, 5600));
+    connect(ListSpread[appointmentsTab], &SheetView::Click, this, [this](int, int row) {
+        if (row == 0)
+            ListSpread2_HeaderClick();
+    });
+    connect(ListSpread[appointmentsTab], &SheetView::Change, this, &frmList::ListSpread2_Change);
+    connect(ListSpread[appointmentsTab], &SheetView::LeaveCell, this, [this](int, int, int newCol, int) {
+        setHangulInput(ListSpread[appointmentsTab], newCol == 3 || newCol == 5);
+    });
+    for (int i = 0; i < 5; ++i) {
+        auto *edit = new QLineEdit(tab);
+        edit->setGeometry(twipsRect(60 + 3000 * i, 6200, 2800, 300));
+        edit->installEventFilter(this);
+        NmText1 << edit;
+    }
+    loadTabFile(NmSheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\listsp3.ss2")), nullptr);
+    if (NmSheet.maxCols() < 7)
+        NmSheet.setMaxCols(7);
+    NmSpread = new SheetView(tab);
+    NmSpread->setSheet(&NmSheet);
+    NmSpread->setGeometry(twipsRect(60, 6600, 15000, 3200));
+    connect(NmSpread, &SheetView::DblClick, this, [this](int, int row) { NmSpread_DblClick(row); });
+    connect(NmSpread, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            NmSpread->suppressKey();
+            NmSpread_DblClick(NmSpread->activeRow());
+        }
+    });
+}
+
+void frmList::fillAppointmentLists()
+{
+    Sheet &book = *ListSheet[appointmentsTab];
+    const QList<QPair<int, QStringList>> lists{
+        {5, memoPhrases()}, {6, departmentChoices()}, {7, rooms}, {8, examRooms}};
+    for (int row = 1; row <= std::min(20, book.maxRows()); ++row)
+        for (const auto &[col, items] : lists)
+            book.setCellType(col, row, CellType::ComboBox, items);
 }
 
 void frmList::buildNameTab(QWidget *tab)
@@ -233,6 +296,8 @@ void frmList::ListCom_Click(int tab)
                 grid.setText(10, row, classes.at(v.extendedClass));
             grid.setText(11, row, v.ymd);
         }
+        if (Setup::text(100) == QStringLiteral("YES"))
+            addWaitingAppointments();
     } else if (tab == paymentsTab) {
         clearGrid(tab, 20);
         PaymentFilters filters;
@@ -266,6 +331,28 @@ void frmList::ListCom_Click(int tab)
             grid.setText(6 + c, 1, QString::number(sums[c], 'f', 0));
         grid.setText(5, 2, QStringLiteral("수입금 :"));
         grid.setText(6, 2, QString::number(payments.income(), 'f', 0));
+    } else if (tab == appointmentsTab) {
+        clearGrid(tab, 20);
+        fillAppointmentLists();
+        const QVector<Appointment> book = Appointments(StartComBoDay[2]->date(), EndComBoDay[2]->date(),
+                                                       YeYakComBo[0]->currentIndex(), YeYakComBo[1]->currentIndex(),
+                                                       YeYakComBo[2]->currentIndex());
+        Sheet &grid = *ListSheet[tab];
+        grid.setMaxRows(std::max(20, int(book.size()) + 10));
+        const QStringList departments = departmentChoices();
+        for (int i = 0; i < book.size(); ++i) {
+            const Appointment &a = book.at(i);
+            const int row = i + 1;
+            grid.setText(1, row, a.ymd.left(4) + u'-' + a.ymd.mid(4, 2) + u'-' + a.ymd.mid(6, 2));
+            grid.setText(2, row, a.code);
+            grid.setText(3, row, a.name);
+            grid.setText(4, row, a.time);
+            grid.setText(5, row, a.memo);
+            grid.setText(6, row, departments.value(a.department));
+            grid.setText(7, row, rooms.value(a.room));
+            grid.setText(8, row, examRooms.value(a.examRoom));
+            grid.setText(9, row, a.key);
+        }
     } else if (tab == nameTab) {
         for (int field = 0; field < NmText.size(); ++field) {
             if (!NmText[field]->text().trimmed().isEmpty()) {
@@ -274,6 +361,111 @@ void frmList::ListCom_Click(int tab)
             }
         }
     }
+}
+
+void frmList::addWaitingAppointments()
+{
+    Sheet &grid = *ListSheet[waitingTab];
+    int row = 0;
+    while (row < grid.maxRows() && !grid.text(1, row + 1).isEmpty())
+        ++row;
+    const QStringList departments = departmentChoices();
+    for (const Appointment &a : WaitingAppointments(StartComBoDay[0]->date(), EndComBoDay[0]->date())) {
+        if (++row > grid.maxRows())
+            grid.setMaxRows(row);
+        const QList<QPair<int, QString>> cells{
+            {1, a.code}, {2, a.name}, {3, a.memo}, {4, a.time}, {5, QStringLiteral("1대기")}, {6, QStringLiteral("예약환자")},
+            {8, a.department > 0 ? departments.value(a.department) : QString()},
+            {9, a.room > 0 && a.room < rooms.size() ? rooms.at(a.room) : QString()}, {10, QStringLiteral("00.All")},
+            {11, a.ymd}};
+        for (const auto &[col, text] : cells)
+            grid.setText(col, row, text);
+    }
+    // Extended class descending, then time: sorting by the time first keeps it within equal classes.
+    if (row >= 2) {
+        grid.sortBlock(1, 1, grid.maxCols(), row, 4, true);
+        grid.sortBlock(1, 1, grid.maxCols(), row, 10, false);
+    }
+}
+
+void frmList::ListSpread2_HeaderClick()
+{
+    m_appointmentEdit = !m_appointmentEdit;
+    Sheet &grid = *ListSheet[appointmentsTab];
+    for (int row = 1; row <= grid.maxRows(); ++row)
+        for (int col = 1; col <= grid.maxCols(); ++col)
+            grid.setLocked(col, row, !m_appointmentEdit);
+    if (!m_appointmentEdit)
+        ListCom_Click(appointmentsTab);
+}
+
+void frmList::ListSpread2_Change(int col, int row)
+{
+    if (!m_appointmentEdit || row < 1)
+        return;
+    Sheet &grid = *ListSheet[appointmentsTab];
+    const QString shownDate = grid.text(1, row).trimmed();
+    const QString date = shownDate.mid(0, 4) + shownDate.mid(5, 2) + shownDate.mid(8, 2);
+    const QString chart = grid.text(2, row).trimmed();
+    const QString key = grid.text(9, row).trimmed();
+    if (chart.isEmpty() && key.isEmpty())
+        return;
+    if (chart.isEmpty() && col == 2) {
+        if (DeleteAppointment(key) > 0)
+            showMessage(ReserveDb() + QStringLiteral(" 데이타베이스 확인"));
+        ListCom_Click(appointmentsTab);
+        return;
+    }
+    if (date.size() != 8 || chart.isEmpty())
+        return;
+    if (col == 2)
+        grid.setText(3, row, FindRecord(Table::Person, chart, PersonDb(), 1) ? Buffer(Table::Person).text(QStringLiteral("Nm"))
+                                                                              : QString());
+    const Appointment appointment{key,
+                                  chart,
+                                  grid.text(3, row),
+                                  date,
+                                  grid.text(4, row),
+                                  grid.text(5, row),
+                                  positionOf(departmentChoices(), grid.text(6, row)),
+                                  positionOf(rooms, grid.text(7, row)),
+                                  positionOf(examRooms, grid.text(8, row))};
+    if (SaveAppointment(appointment) > 0) {
+        showMessage(ReserveDb() + QStringLiteral(" 데이타베이스 확인"));
+        return;
+    }
+    if (key.isEmpty())
+        grid.setText(9, row, date + chart + QStringLiteral("^01"));
+}
+
+void frmList::FindAppointmentPatient(int field)
+{
+    const QString text = NmText1[field]->text().trimmed();
+    if (text.isEmpty())
+        return;
+    GridBlockAction(NmSheet, -1, -1, -1, -1, 3, 30, 1, 1);
+    const QVector<PatientListRow> patients = FindPatients(PatientField(field), text);
+    NmSheet.setMaxRows(std::max(30, int(patients.size())));
+    for (int i = 0; i < patients.size(); ++i) {
+        const PatientListRow &p = patients.at(i);
+        const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
+        for (int c = 0; c < cells.size(); ++c)
+            NmSheet.setText(c + 1, i + 1, cells.at(c));
+    }
+    NmSpread->setFocus();
+}
+
+void frmList::NmSpread_DblClick(int row)
+{
+    const int target = ListSpread[appointmentsTab]->activeRow();
+    const QString chart = NmSheet.text(1, row).trimmed();
+    if (!m_appointmentEdit || target < 1 || row < 1 || chart.isEmpty())
+        return;
+    Sheet &grid = *ListSheet[appointmentsTab];
+    grid.setText(2, target, chart);
+    grid.setText(3, target, NmSheet.text(2, row).trimmed());
+    ListSpread2_Change(2, target);
+    ListSpread[appointmentsTab]->setFocus();
 }
 
 void frmList::SearchNameIndex(int field)
@@ -323,7 +515,7 @@ void frmList::SSTab1_Click(int tab)
 {
     if (tab == closeTab)
         reject();
-    else if (tab != appointmentsTab)
+    else
         ListCom_Click(tab);
 }
 
@@ -331,9 +523,15 @@ bool frmList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         const int field = int(NmText.indexOf(static_cast<QLineEdit *>(watched)));
-        if (field >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (field >= 0 && enter) {
             SearchNameIndex(field);
+            return true;
+        }
+        const int finder = int(NmText1.indexOf(static_cast<QLineEdit *>(watched)));
+        if (finder >= 0 && enter) {
+            FindAppointmentPatient(finder);
             return true;
         }
     }

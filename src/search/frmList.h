@@ -35,12 +35,21 @@ public:
     QList<QLineEdit *> NmText;         // chart, name, resident number, insured name, insured resident number
     QCheckBox *Check1 = nullptr;       // "유사이름 찾기"
     QPushButton *SSCommand1 = nullptr; // "대기자삭제"
+    QList<QComboBox *> YeYakComBo;     // department, consulting room, examination room
+    QList<QLineEdit *> NmText1;        // the appointment finder: chart, name, resident number, insured, insured's
+    Sheet NmSheet;
+    SheetView *NmSpread = nullptr;
+    bool appointmentEditMode() const { return m_appointmentEdit; }
 
     void ListCom_Click(int tab);
     void SearchNameIndex(int field);
     void ListSpread_DblClick(int tab, int row);
     void SSCommand1_Click();
     void SSTab1_Click(int tab);
+    void ListSpread2_HeaderClick();
+    void ListSpread2_Change(int col, int row);
+    void FindAppointmentPatient(int field);
+    void NmSpread_DblClick(int row);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,8 +59,12 @@ private:
     void buildWaitingTab(QWidget *tab);
     void buildPaymentsTab(QWidget *tab);
     void buildNameTab(QWidget *tab);
+    void buildAppointmentTab(QWidget *tab);
+    void fillAppointmentLists();
+    void addWaitingAppointments();
     void clearGrid(int tab, int rows);
     bool m_activated = false;
+    bool m_appointmentEdit = true; // the appointment grid's layout starts it in edit mode
 };
 
 // Opens the patient search modally for a certificate window (the modal seam's opener).

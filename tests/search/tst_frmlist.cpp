@@ -1,6 +1,7 @@
 #include "app/CodePick.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
+#include "framework/widgets/DateField.h"
 #include "search/frmList.h"
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
@@ -73,6 +74,52 @@ private slots:
         while (!list.text(1, after + 1).isEmpty())
             ++after;
         QCOMPARE(after, waiting - 1);
+    }
+
+    void appointmentsAreEditedInTheGrid()
+    {
+        ScriptedMessages messages;
+        ClearCodePick();
+        handOff().ListStartTab = 2;
+        frmList window;
+        window.show();
+        window.StartComBoDay[2]->setDate(QDate(2026, 12, 12));
+        window.EndComBoDay[2]->setDate(QDate(2027, 1, 31));
+        window.ListCom_Click(2);
+        Sheet &book = *window.ListSheet[2];
+        QVERIFY(!book.text(9, 1).isEmpty()); // the demo's appointments, with their keys
+        int rows = 0;
+        while (!book.text(1, rows + 1).isEmpty())
+            ++rows;
+        // A new appointment typed into the first free row: the chart number brings the name.
+        const int row = rows + 1;
+        book.setText(1, row, "2026-12-30");
+        book.setText(4, row, "10:30");
+        book.setText(6, row, "23.가정의학과");
+        book.setText(2, row, "100002");
+        window.ListSpread2_Change(2, row);
+        QVERIFY(!book.text(3, row).isEmpty());
+        QCOMPARE(book.text(9, row), QStringLiteral("20261230100002^01"));
+        Database db;
+        db.open(m_clinic.file("db/Reserve.mdb"), Database::Mode::ReadOnly);
+        {
+            Query query(db);
+            QVERIFY(query.exec("select gb1, tme from reserve where [key] = '20261230100002^01'") && query.next());
+            QCOMPARE(query.value("gb1").toInt(), 23);
+        }
+        // Emptying the chart number deletes the appointment.
+        book.setText(2, row, "");
+        window.ListSpread2_Change(2, row);
+        Query gone(db);
+        QVERIFY(gone.exec("select count(*) from reserve where [key] = '20261230100002^01'") && gone.next());
+        QCOMPARE(gone.value(0).toInt(), 0);
+
+        window.NmText1[1]->setText(firstPatientName().left(2));
+        window.FindAppointmentPatient(1);
+        QVERIFY(!window.NmSheet.text(1, 1).isEmpty());
+        window.ListSpread2_HeaderClick(); // to selection mode: the cells lock
+        QVERIFY(!window.appointmentEditMode());
+        QVERIFY(book.format(3, 1).locked);
     }
 
     void paymentsShowTheirTotalRows()

@@ -13,6 +13,8 @@ class Database;
 
 // A forward-only, read-only query: every value from outside is bound, never spliced into the text.
 // Usage: Query q(db); if (q.exec(sql, {chart})) while (q.next()) use(q.text("nm"));
+// A query stepped but not run to its end keeps its read snapshot (and so misses later writes on the same
+// handle) until it ends or goes out of scope.
 class Query {
 public:
     explicit Query(Database &db);
