@@ -1,6 +1,8 @@
 #include "frmList.h"
 
 #include "PatientSearches.h"
+#include "Receipts.h"
+#include "framework/seams/PrintTarget.h"
 #include "app/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "framework/seams/Messages.h"
@@ -23,7 +25,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace qam {
@@ -173,6 +177,116 @@ void frmList::buildPaymentsTab(QWidget *tab)
     Check2 = new QCheckBox(QStringLiteral("외래만"), tab);
     Check2->setChecked(true);
     Check2->setGeometry(twipsRect(10250, 120, 1200, 300));
+    SSCommand2 = new QPushButton(QStringLiteral("영수증 및 수납현황 출력"), tab);
+    SSCommand2->setGeometry(twipsRect(10250, 500, 3400, 360));
+    connect(SSCommand2, &QPushButton::clicked, this, &frmList::SSCommand2_Click);
+    ListSpread[paymentsTab]->viewport()->installEventFilter(this);
+    buildReceiptPanel(tab);
+}
+
+void frmList::buildReceiptPanel(QWidget *tab)
+{
+    SSPanel1 = new QWidget(tab);
+    SSPanel1->setGeometry(twipsRect(60, 900, 15000, 8900));
+    SSPanel1->hide();
+    auto *printerLabel = new QLabel(QStringLiteral(" 프린터 선택"), SSPanel1);
+    printerLabel->setGeometry(twipsRect(0, 0, 1300, 300));
+    PrintComBo = new QComboBox(SSPanel1);
+    PrintComBo->addItems({"0.LPT1:Pos Printer", "1.LPT1:일반 Printer", "2.LPT2:Pos Printer", "3.LPT2:일반 Printer",
+                          "4.LPT1:Pos LPT2:일반", "5.LPT1:일반 LPT2:Pos", "6.LPT1:Pos LPT2:Pos",
+                          "7.LPT1:일반 LPT2:일반", "8.LPT1:일반다이렉트"});
+    PrintComBo->setGeometry(twipsRect(1350, 0, 2600, 300));
+    int choice = Setup::text(139).left(2).toInt();
+    if (choice >= 9)
+        choice = Setup::text(352).left(2).toInt();
+    PrintComBo->setCurrentIndex(std::clamp(choice, 0, 8));
+    auto *formLabel = new QLabel(QStringLiteral(" 양식 선택"), SSPanel1);
+    formLabel->setGeometry(twipsRect(4100, 0, 1100, 300));
+    for (int i = 0; i < 3; ++i) {
+        FormOption << new QRadioButton(QStringLiteral("%1번 양식").arg(i + 1), SSPanel1);
+        FormOption[i]->setGeometry(twipsRect(5250 + 1300 * i, 0, 1250, 300));
+    }
+    FormOption[0]->setChecked(true);
+    Check3 = new QCheckBox(QStringLiteral("일반일자 제외"), SSPanel1);
+    Check3->setGeometry(twipsRect(9300, 0, 1800, 300));
+    connect(Check3, &QCheckBox::toggled, this, &frmList::buildPreviews);
+    auto *print = new QPushButton(QStringLiteral("출력"), SSPanel1);
+    print->setGeometry(twipsRect(11300, 0, 1200, 330));
+    connect(print, &QPushButton::clicked, this, &frmList::SSCommand3_Click);
+    const QStringList captions{QStringLiteral(" 1번 양식 (한영수증 안에 일자를 기입 출력)"),
+                               QStringLiteral(" 2번 양식 (한영수증 안에 총계만 출력)"), QStringLiteral(" 3번 양식 (List 출력)")};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = new QLabel(captions[i], SSPanel1);
+        caption->setGeometry(twipsRect(5000 * i, 420, 4900, 300));
+        YoungSuSheet << new Sheet(this);
+        auto *preview = new SheetView(SSPanel1);
+        preview->setSheet(YoungSuSheet[i]);
+        preview->setGeometry(twipsRect(5000 * i, 750, 4900, 8100));
+    }
+}
+
+ReceiptData frmList::receiptData() const
+{
+    const Sheet &payments = *ListSheet[paymentsTab];
+    ReceiptData data{payments.text(2, 3).trimmed(), payments.text(3, 3).trimmed(), {}};
+    for (int row = 3; row <= payments.maxRows() && !payments.text(1, row).trimmed().isEmpty(); ++row) {
+        const int type = payments.text(15, row).toInt();
+        if (Check3->isChecked() && type == 0)
+            continue;
+        data.lines.append({payments.text(1, row).trimmed(), payments.text(6, row).toLongLong(),
+                           payments.text(8, row).toLongLong(), payments.text(9, row).toLongLong(),
+                           payments.text(10, row).toLongLong(), type});
+    }
+    return data;
+}
+
+void frmList::buildPreviews()
+{
+    const ReceiptData data = receiptData();
+    for (int layout = 1; layout <= 3; ++layout)
+        fillReceiptSheet(*YoungSuSheet[layout - 1], layout, data, Clock::today());
+}
+
+void frmList::SSCommand2_Click()
+{
+    if (SSPanel1->isVisible()) {
+        SSPanel1->hide();
+        ListSpread[paymentsTab]->show();
+        return;
+    }
+    if (PriceText[0]->text().trimmed().isEmpty() || ListSheet[paymentsTab]->maxRows() < 20)
+        return;
+    ListSpread[paymentsTab]->hide();
+    SSPanel1->show();
+    buildPreviews();
+}
+
+bool frmList::SSCommand3_Click()
+{
+    const int choice = PrintComBo->currentIndex();
+    const int layout = FormOption[1]->isChecked() ? 2 : FormOption[2]->isChecked() ? 3 : 1;
+    const ReceiptData data = receiptData();
+    bool ok = true;
+    if (choice == 0 || choice == 4 || choice == 6 || choice == 2) {
+        ok = writeToReceiptPort(choice == 2 ? 2 : 1, receiptPrinterText(layout, data, Clock::today()));
+    } else if (choice != 8) {
+        Sheet sheet;
+        const int pages = layout == 1 ? receiptPages(data) : 1;
+        for (int page = 1; ok && page <= pages; ++page) {
+            fillReceiptSheet(sheet, layout, data, Clock::today(), page);
+            sheet.switchPrintOptionsOff();
+            if (layout == 3) {
+                sheet.setPrintFooter(QStringLiteral("/c/p"));
+                sheet.setTitle(QStringLiteral("챠트번호: %1   수 진 자: %2 작성일자 :%3")
+                                   .arg(data.chart, data.name, Clock::today().toString(Qt::ISODate)));
+            }
+            QString error;
+            ok = printTarget().print(sheet, {QStringLiteral("receipt%1").arg(layout), data.chart, page}, &error);
+        }
+    }
+    if (!ok)
+        showMessage(QStringLiteral("Printer Power Check!"));
+    return ok;
 }
 
 void frmList::buildAppointmentTab(QWidget *tab)
@@ -306,6 +420,7 @@ void frmList::ListCom_Click(int tab)
         filters.department = PriceComBo[0]->currentIndex();
         filters.room = PriceComBo[1]->currentIndex();
         filters.outpatientOnly = Check2->isChecked();
+        filters.allReceipts = m_receiptAllMode;
         const Payments payments = PaymentsOf(StartComBoDay[1]->date(), EndComBoDay[1]->date(), filters);
         Sheet &grid = *ListSheet[tab];
         grid.setMaxRows(int(payments.rows.size()) + 22);
@@ -331,6 +446,7 @@ void frmList::ListCom_Click(int tab)
             grid.setText(6 + c, 1, QString::number(sums[c], 'f', 0));
         grid.setText(5, 2, QStringLiteral("수입금 :"));
         grid.setText(6, 2, QString::number(payments.income(), 'f', 0));
+        m_receiptAllMode = false;
     } else if (tab == appointmentsTab) {
         clearGrid(tab, 20);
         fillAppointmentLists();
@@ -521,6 +637,12 @@ void frmList::SSTab1_Click(int tab)
 
 bool frmList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ListSpread[paymentsTab]->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        m_receiptAllMode = true; // a right click lists every receipt of the period
+        ListCom_Click(paymentsTab);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;

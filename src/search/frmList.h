@@ -6,6 +6,7 @@
 #include <QList>
 
 class QCheckBox;
+class QRadioButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,19 @@ public:
     SheetView *NmSpread = nullptr;
     bool appointmentEditMode() const { return m_appointmentEdit; }
 
+    // The receipt panel on the payments tab.
+    QWidget *SSPanel1 = nullptr;
+    QPushButton *SSCommand2 = nullptr; // "영수증 및 수납현황 출력"
+    QComboBox *PrintComBo = nullptr;
+    QList<QRadioButton *> FormOption;
+    QCheckBox *Check3 = nullptr;       // "일반일자 제외"
+    QList<Sheet *> YoungSuSheet;       // previews of the three layouts
+    void SSCommand2_Click();
+    void buildPreviews();
+    // Prints the chosen layout on the chosen printer; false (after "Printer Power Check!") when it failed.
+    bool SSCommand3_Click();
+    bool receiptAllMode() const { return m_receiptAllMode; }
+
     void ListCom_Click(int tab);
     void SearchNameIndex(int field);
     void ListSpread_DblClick(int tab, int row);
@@ -65,6 +79,9 @@ private:
     void clearGrid(int tab, int rows);
     bool m_activated = false;
     bool m_appointmentEdit = true; // the appointment grid's layout starts it in edit mode
+    bool m_receiptAllMode = false; // a right click on the payments lists every receipt
+    void buildReceiptPanel(QWidget *tab);
+    struct ReceiptData receiptData() const;
 };
 
 // Opens the patient search modally for a certificate window (the modal seam's opener).

@@ -2,12 +2,15 @@
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "framework/widgets/DateField.h"
+#include "app/KoreanText.h"
+#include "framework/seams/PrintTarget.h"
 #include "search/frmList.h"
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -120,6 +123,48 @@ private slots:
         window.ListSpread2_HeaderClick(); // to selection mode: the cells lock
         QVERIFY(!window.appointmentEditMode());
         QVERIFY(book.format(3, 1).locked);
+    }
+
+    void receiptsFromThePaymentsTab()
+    {
+        ScriptedMessages messages;
+        ClearCodePick();
+        handOff().ListStartTab = 1;
+        frmList window;
+        window.show();
+        const QString chart = "100001"; // the demo clinic's monthly patient
+        window.PriceText[0]->setText(chart);
+        window.StartComBoDay[1]->setDate(QDate(2026, 1, 1));
+        window.Check2->setChecked(false);
+        window.ListCom_Click(1);
+        QCOMPARE(window.ListSheet[1]->text(2, 3), chart);
+        window.SSCommand2_Click();
+        QVERIFY(window.SSPanel1->isVisible());
+        QCOMPARE(window.YoungSuSheet[0]->text(3, 2), QStringLiteral(" 영   수   증  ")); // (row 2, column 3)
+        QVERIFY(window.YoungSuSheet[0]->text(2, 12).endsWith(QStringLiteral("진료비")));
+
+        const QString device = m_clinic.file("lpt1");
+        qputenv("QAM_LPT1", device.toLocal8Bit());
+        window.PrintComBo->setCurrentIndex(0); // text to the receipt printer on LPT1
+        QVERIFY(window.SSCommand3_Click());
+        QFile written(device);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(toCp949(QStringLiteral("챠트번호: ") + chart)));
+
+        qputenv("QAM_LPT1", m_clinic.file("no/such/port").toLocal8Bit());
+        messages.expect("Printer Power Check!");
+        QVERIFY(!window.SSCommand3_Click());
+        qunsetenv("QAM_LPT1");
+
+        setPdfFolder(m_clinic.file("receipts"));
+        window.PrintComBo->setCurrentIndex(1); // the layout's sheet on the printer
+        QVERIFY(window.SSCommand3_Click());
+        QVERIFY(QFile::exists(m_clinic.file("receipts/receipt1 100001 (1).pdf")));
+        window.PrintComBo->setCurrentIndex(8); // prints nothing
+        QVERIFY(window.SSCommand3_Click());
+        setPdfFolder({});
+        window.SSCommand2_Click();
+        QVERIFY(!window.SSPanel1->isVisible());
     }
 
     void paymentsShowTheirTotalRows()
