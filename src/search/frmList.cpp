@@ -360,6 +360,14 @@ void frmList::showEvent(QShowEvent *event)
     if (values.ListStartTab > 3)
         return;
     SSTab1->setCurrentIndex(values.ListStartTab);
+    if (values.ListStartTab == paymentsTab && !values.PickedCode.isEmpty()) {
+        // A caller asking for one patient's payments: from the history's first day (setting 19) to its date.
+        const QDate callerDate = QDate::fromString(values.ListDate, QStringLiteral("yyyyMMdd"));
+        const QString historyStart = Setup::text(Setup::HistoryStart);
+        PriceText[0]->setText(values.PickedCode);
+        StartComBoDay[1]->setDate(historyStart.size() == 10 ? QDate::fromString(historyStart, Qt::ISODate) : callerDate);
+        EndComBoDay[1]->setDate(callerDate);
+    }
     values.PickedCode.clear();
     ListCom_Click(values.ListStartTab);
     if (values.ListStartTab == nameTab)

@@ -167,6 +167,21 @@ private slots:
         QVERIFY(!window.SSPanel1->isVisible());
     }
 
+    void aCallerAsksForOnePatientsPayments()
+    {
+        ClearCodePick();
+        handOff().ListStartTab = 1;
+        handOff().ListDate = "20261212";
+        handOff().PickedCode = "100001";
+        frmList window;
+        window.show();
+        QCOMPARE(window.PriceText[0]->text(), QStringLiteral("100001"));
+        QCOMPARE(window.EndComBoDay[1]->date(), QDate(2026, 12, 12));
+        QCOMPARE(window.StartComBoDay[1]->date(), QDate(2025, 1, 1)); // setting 19 of the demo clinic
+        QVERIFY(handOff().PickedCode.isEmpty());
+        QCOMPARE(window.ListSheet[1]->text(2, 3), QStringLiteral("100001"));
+    }
+
     void paymentsShowTheirTotalRows()
     {
         ClearCodePick();
