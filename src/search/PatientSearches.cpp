@@ -123,7 +123,6 @@ QVector<PatientListRow> FindPatients(PatientField field, const QString &text)
 
 QVector<ListVisit> WaitingList(const QDate &start, const QDate &end, const WaitingFilters &filters)
 {
-    QVector<ListVisit> visits;
     QString conditions;
     QVariantList values{ymd(start), ymd(end)};
     if (filters.state == 0)
