@@ -1,7 +1,7 @@
 #include "LargeClinic.h"
 
-#include "app/SetupLoader.h"
-#include "data/demo/DemoClinic.h"
+#include "core/SetupLoader.h"
+#include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"

@@ -4,7 +4,7 @@
 #include "LargeClinic.h"
 
 #include "certificates/FrmDiagnose2.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QApplication>
 #include <QLineEdit>

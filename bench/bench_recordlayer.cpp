@@ -2,7 +2,7 @@
 // database, do one row's work and close it again, as every routine of the program does.
 #include "LargeClinic.h"
 
-#include "app/RecordLayer.h"
+#include "core/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 
 #include <QHash>

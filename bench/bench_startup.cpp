@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "data/demo/DemoClinic.h"
+#include "demo/DemoClinic.h"
 
 namespace {
 QString binary(const char *name)

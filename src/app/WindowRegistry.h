@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/seams/HandOffTarget.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -7,14 +9,6 @@
 #include <functional>
 
 namespace qam {
-
-// A window that takes the patient the calling program handed over, each time the main menu opens it or brings
-// it to the front (not when it merely regains the focus from its own dialogs).
-class HandOffTarget {
-public:
-    virtual ~HandOffTarget() = default;
-    virtual void applyHandOff(const QString &chart) = 0;
-};
 
 // The windows the main menu opens, by button index (the certificate kind number for 0 to 19). Each window is
 // created on first use and reused afterwards.

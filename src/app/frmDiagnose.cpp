@@ -1,9 +1,9 @@
 #include "frmDiagnose.h"
 
-#include "CodePick.h"
-#include "HandOff.h"
-#include "RecordLayer.h"
-#include "SetupLoader.h"
+#include "core/CodePick.h"
+#include "core/HandOff.h"
+#include "core/RecordLayer.h"
+#include "core/SetupLoader.h"
 #include "frmdbinf.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/PrintTarget.h"

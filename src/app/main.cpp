@@ -1,5 +1,5 @@
 // qamchart: the clinic's certificate program.
-#include "data/demo/DemoClinic.h"
+#include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
 #include "frmDiagnose.h"
 #include "framework/seams/PrintTarget.h"

@@ -1,8 +1,8 @@
 #include "WaitingCall.h"
 
-#include "app/KoreanText.h"
-#include "app/Setup.h"
-#include "framework/seams/Clock.h"
+#include "core/KoreanText.h"
+#include "core/Setup.h"
+#include "core/seams/Clock.h"
 
 #include <QStringList>
 #include <QUdpSocket>

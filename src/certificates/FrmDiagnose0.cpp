@@ -1,9 +1,9 @@
 #include "FrmDiagnose0.h"
 
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"

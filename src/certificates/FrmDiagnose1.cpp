@@ -1,6 +1,6 @@
 #include "FrmDiagnose1.h"
 
-#include "app/RecordLayer.h"
+#include "core/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/Twips.h"

@@ -1,6 +1,6 @@
 #include "FrmDiagnose2.h"
 
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"

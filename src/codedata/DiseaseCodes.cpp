@@ -1,6 +1,6 @@
 #include "DiseaseCodes.h"
 
-#include "app/Setup.h"
+#include "core/Setup.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
 #include "data/engine/Query.h"

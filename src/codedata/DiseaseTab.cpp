@@ -1,10 +1,10 @@
 #include "DiseaseTab.h"
 
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/ClinicPaths.h"
-#include "framework/seams/Messages.h"
+#include "core/seams/Messages.h"
 #include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"

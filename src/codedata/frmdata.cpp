@@ -1,9 +1,9 @@
 #include "frmdata.h"
 
 #include "DiseaseTab.h"
-#include "app/CodePick.h"
-#include "app/Setup.h"
-#include "app/SetupLoader.h"
+#include "core/CodePick.h"
+#include "core/Setup.h"
+#include "core/SetupLoader.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/widgets/Twips.h"
 

@@ -1,7 +1,7 @@
 #include "Receipts.h"
 
-#include "app/KoreanText.h"
-#include "app/Setup.h"
+#include "core/KoreanText.h"
+#include "core/Setup.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QFile>

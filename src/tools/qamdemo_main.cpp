@@ -1,5 +1,5 @@
 // qamdemo: creates a fictitious clinic for trying the program out (standard) or for benchmarks (--large).
-#include "data/demo/DemoClinic.h"
+#include "demo/DemoClinic.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "app/CodePick.h"
-#include "app/Setup.h"
+#include "core/CodePick.h"
+#include "core/Setup.h"
 #include "app/frmDiagnose.h"
 #include "app/frmdbinf.h"
 #include "data/engine/Database.h"

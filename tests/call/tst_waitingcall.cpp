@@ -1,7 +1,7 @@
-#include "app/KoreanText.h"
-#include "app/Setup.h"
+#include "core/KoreanText.h"
+#include "core/Setup.h"
 #include "call/WaitingCall.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QTest>
 #include <QUdpSocket>

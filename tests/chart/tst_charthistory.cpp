@@ -1,4 +1,4 @@
-#include "app/Setup.h"
+#include "core/Setup.h"
 #include "data/engine/Database.h"
 #include "framework/chart/ChartHistory.h"
 #include "framework/sheet/Sheet.h"

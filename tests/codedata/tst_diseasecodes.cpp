@@ -1,4 +1,4 @@
-#include "app/Setup.h"
+#include "core/Setup.h"
 #include "codedata/DiseaseCodes.h"
 #include "data/engine/Database.h"
 #include "framework/certificate/DiagnosisEntry.h"

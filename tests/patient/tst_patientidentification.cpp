@@ -1,8 +1,8 @@
-#include "app/ResidentNumber.h"
-#include "app/Setup.h"
+#include "core/ResidentNumber.h"
+#include "core/Setup.h"
 #include "data/engine/Database.h"
 #include "framework/patient/PatientIdentification.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 #include "support/TempClinic.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/Setup.h"
+#include "core/Setup.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "search/PatientSearches.h"

@@ -1,5 +1,5 @@
-#include "app/KoreanText.h"
-#include "app/Setup.h"
+#include "core/KoreanText.h"
+#include "core/Setup.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/sheet/Sheet.h"
 #include "search/Receipts.h"

@@ -1,9 +1,9 @@
 #include "DemoFixture.h"
 
-#include "app/SetupLoader.h"
-#include "data/demo/DemoClinic.h"
+#include "core/SetupLoader.h"
+#include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QDir>
 

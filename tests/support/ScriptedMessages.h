@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/seams/Messages.h"
+#include "core/seams/Messages.h"
 
 #include <QList>
 #include <QQueue>

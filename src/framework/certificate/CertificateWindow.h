@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CertificateFields.h"
-#include "app/WindowRegistry.h"
+#include "framework/seams/HandOffTarget.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/Sheet.h"
 

@@ -1,7 +1,7 @@
 #include "DiagnosisEntry.h"
 
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 
 namespace qam {

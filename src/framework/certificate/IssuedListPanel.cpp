@@ -1,6 +1,6 @@
 #include "IssuedListPanel.h"
 
-#include "data/store/CertificateStore.h"
+#include "core/store/CertificateStore.h"
 #include "framework/sheet/SheetView.h"
 
 namespace qam {

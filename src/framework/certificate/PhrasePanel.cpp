@@ -1,8 +1,8 @@
 #include "PhrasePanel.h"
 
-#include "app/Setup.h"
-#include "data/store/PhraseStore.h"
-#include "framework/seams/Messages.h"
+#include "core/Setup.h"
+#include "core/store/PhraseStore.h"
+#include "core/seams/Messages.h"
 #include "framework/sheet/SheetView.h"
 
 #include <QCoreApplication>

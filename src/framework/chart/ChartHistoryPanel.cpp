@@ -1,7 +1,7 @@
 #include "ChartHistoryPanel.h"
 
 #include "ChartHistory.h"
-#include "app/Setup.h"
+#include "core/Setup.h"
 #include "framework/sheet/SheetView.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "PatientIdentification.h"
 
-#include "app/RecordLayer.h"
-#include "app/ResidentNumber.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/ResidentNumber.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "PhraseStore.h"
 
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"

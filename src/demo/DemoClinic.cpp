@@ -4,7 +4,7 @@
 #include "DemoGenerator.h"
 #include "data/catalogue/Schema.h"
 #include "data/engine/Database.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QDir>
 #include <QFileInfo>

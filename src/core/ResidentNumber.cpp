@@ -1,7 +1,7 @@
 #include "ResidentNumber.h"
 
 #include "CommonRoutines.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 namespace qam {
 

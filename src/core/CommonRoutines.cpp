@@ -4,7 +4,7 @@
 #include "Setup.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 namespace qam {
 

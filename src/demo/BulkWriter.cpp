@@ -1,6 +1,6 @@
 #include "BulkWriter.h"
 
-#include "app/KoreanText.h"
+#include "core/KoreanText.h"
 #include "data/engine/Database.h"
 
 

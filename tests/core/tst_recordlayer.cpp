@@ -1,4 +1,4 @@
-#include "app/RecordLayer.h"
+#include "core/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"

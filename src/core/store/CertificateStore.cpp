@@ -1,8 +1,8 @@
 #include "CertificateStore.h"
 
-#include "app/KoreanText.h"
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/KoreanText.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"

@@ -1,6 +1,6 @@
 #include "Setup.h"
 
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <array>
 

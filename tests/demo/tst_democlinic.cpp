@@ -1,10 +1,10 @@
-#include "app/RecordLayer.h"
+#include "core/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/demo/DemoClinic.h"
+#include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "app/CodePick.h"
-#include "app/CommonRoutines.h"
-#include "app/KoreanText.h"
-#include "app/Setup.h"
+#include "core/CodePick.h"
+#include "core/CommonRoutines.h"
+#include "core/KoreanText.h"
+#include "core/Setup.h"
 #include "data/engine/Database.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 #include "support/TempClinic.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "BulkWriter.h"
 #include "DemoContent.h"
 #include "DemoGenerator.h"
-#include "app/CommonRoutines.h"
-#include "app/KoreanText.h"
+#include "core/CommonRoutines.h"
+#include "core/KoreanText.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 

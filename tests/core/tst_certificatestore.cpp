@@ -1,9 +1,9 @@
-#include "app/RecordLayer.h"
-#include "app/Setup.h"
+#include "core/RecordLayer.h"
+#include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "data/store/CertificateStore.h"
+#include "core/store/CertificateStore.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 

@@ -4,7 +4,7 @@
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/TableRecordSet.h"
-#include "framework/seams/Messages.h"
+#include "core/seams/Messages.h"
 
 #include <QRegularExpression>
 #include <functional>

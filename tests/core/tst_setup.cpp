@@ -1,9 +1,9 @@
-#include "app/HandOff.h"
-#include "app/Setup.h"
-#include "app/SetupLoader.h"
+#include "core/HandOff.h"
+#include "core/Setup.h"
+#include "core/SetupLoader.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
-#include "framework/seams/Clock.h"
+#include "core/seams/Clock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 

@@ -4,7 +4,7 @@
 #include "Setup.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "framework/seams/Messages.h"
+#include "core/seams/Messages.h"
 
 #include <array>
 
