@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace qam {
 
 namespace {
@@ -80,6 +82,9 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent) : QWidget(parent
     for (const auto &[view, sheet] : views) {
         *view = new SheetView(this);
         (*view)->setSheet(sheet);
+        // The user picks from these grids; diseases are edited in the fields above. Locking cells would not
+        // do: clearing a grid before a search resets its formats.
+        (*view)->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
     vaSpread9->setGeometry(twipsRect(120, 2250, 4900, 3300));
     vaSpread3->setGeometry(twipsRect(5100, 2250, 4300, 3300));
@@ -105,7 +110,13 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent) : QWidget(parent
                             static_cast<QWidget *>(Text20), static_cast<QWidget *>(Text21),
                             static_cast<QWidget *>(Text22), static_cast<QWidget *>(Text23)})
         widget->installEventFilter(this);
-    Combo8->setCurrentIndex(0);
+}
+
+DiseaseTab::~DiseaseTab()
+{
+    // The sheets are members and go before the child views: the views let go of them first.
+    for (SheetView *view : {vaSpread9, vaSpread3, vaSpread4, vaSpread2})
+        view->setSheet(nullptr);
 }
 
 void DiseaseTab::setPicking(bool picking, std::function<void(const QString &, const QString &)> picked)
@@ -149,11 +160,7 @@ void DiseaseTab::search(DiseaseField field)
 
 void DiseaseTab::Combo8_Click(int)
 {
-    // The list's first selection comes from the window's own loading, not from the user.
-    if (m_firstDepartmentEvent) {
-        m_firstDepartmentEvent = false;
-        return;
-    }
+    // Connected after the list is filled: every selection event comes from the user.
     showResults(DiseasesOfDepartment(searchFields()));
 }
 
@@ -181,6 +188,12 @@ void DiseaseTab::vaSpread3_Click(int, int row)
     const int first = int(leadingNumber(ranges.text(3, row)));
     const int last = int(leadingNumber(ranges.text(4, row)));
     blocks.clearBlockText(-1, -1, -1, -1);
+    // Sized once: every change of the row count lays out all rows of the grid again.
+    const int count = int(std::count_if(m_classification.cbegin(), m_classification.cend(), [&](const auto &block) {
+        return block.number >= first && block.number <= last;
+    }));
+    if (count > blocks.maxRows())
+        blocks.setMaxRows(count);
     int written = 0;
     for (const ClassificationBlock &block : std::as_const(m_classification)) {
         if (block.number > last)
@@ -188,8 +201,6 @@ void DiseaseTab::vaSpread3_Click(int, int row)
         if (block.number < first)
             continue;
         ++written;
-        if (written > blocks.maxRows())
-            blocks.setMaxRows(written);
         blocks.setText(1, written, block.nameKo);
         blocks.setText(2, written, block.nameEn);
         blocks.setText(3, written, block.range);

@@ -23,6 +23,7 @@ class DiseaseTab : public QWidget {
     Q_OBJECT
 public:
     DiseaseTab(QProgressBar *progress, QWidget *parent = nullptr);
+    ~DiseaseTab() override;
 
     QLineEdit *Text7, *Text8, *Text9, *Text10; // code, English name, Korean name, own code
     QComboBox *Combo3 = nullptr;                // department of the disease being edited
@@ -67,7 +68,6 @@ private:
     QVector<ClassificationBlock> m_classification;
     bool m_classificationLoaded = false;
     bool m_picking = false;
-    bool m_firstDepartmentEvent = true;
     std::function<void(const QString &, const QString &)> m_picked;
 };
 

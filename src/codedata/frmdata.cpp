@@ -7,10 +7,13 @@
 #include "framework/seams/Clipboard.h"
 #include "framework/widgets/Twips.h"
 
+#include "framework/widgets/FocusReturn.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,6 +49,12 @@ frmdata::frmdata(QWidget *parent)
         accept();
     });
     activateByPickMode();
+    // No default button: Enter in a control that does not take it (a check box, a list, a grid) would otherwise
+    // save a half-edited row. Only the Ins key and the button itself act.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void frmdata::activateByPickMode()
@@ -90,6 +99,12 @@ void frmdata::keyPressEvent(QKeyEvent *event)
     const bool onDiseases = SSTab1->currentIndex() == diseaseTab;
     switch (event->key()) {
     case Qt::Key_Escape: reject(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button is pressed with Enter as with Space; any other control's Enter ends here.
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        return;
     case Qt::Key_Insert:
         if (onDiseases)
             m_diseases->save();
@@ -104,6 +119,7 @@ void frmdata::keyPressEvent(QKeyEvent *event)
 
 void openCodeDataWindow()
 {
+    const FocusReturn focusReturn;
     frmdata window(QApplication::activeWindow());
     window.exec();
 }

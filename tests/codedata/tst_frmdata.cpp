@@ -4,6 +4,7 @@
 #include "core/SetupLoader.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "certificates/FrmDiagnose2.h"
+#include "codedata/DiseaseCodes.h"
 #include "codedata/DiseaseTab.h"
 #include "codedata/frmdata.h"
 #include "demo/DemoClinic.h"
@@ -12,6 +13,7 @@
 #include "data/engine/Query.h"
 #include "core/seams/Clock.h"
 #include "framework/seams/Modals.h"
+#include "framework/sheet/SheetTableModel.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/InputLanguage.h"
 #include "support/DemoFixture.h"
@@ -21,10 +23,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace qam;
 
@@ -39,6 +45,57 @@ class TestCodeData : public QObject {
         db.open(DisDb(), Database::Mode::ReadOnly);
         Query query(db);
         return query.exec("select count(*) from dis where code = ?", {code}) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    static QString englishName(const QString &code)
+    {
+        Database db;
+        db.open(DisDb(), Database::Mode::ReadOnly);
+        Query query(db);
+        return query.exec("select nme from dis where code = ?", {code}) && query.next() ? query.value(0).toString() : QString();
+    }
+
+    static int countOfDepartment(int position)
+    {
+        Database db;
+        db.open(DisDb(), Database::Mode::ReadOnly);
+        Query query(db);
+        return query.exec("select count(*) from dis where kwa = ?", {position}) && query.next() ? query.value(0).toInt()
+                                                                                                : -1;
+    }
+
+    // The window as a user meets it for maintenance: shown, on the disease tab, nothing to pick.
+    static std::unique_ptr<frmdata> openForMaintenance()
+    {
+        ClearCodePick();
+        auto window = std::make_unique<frmdata>();
+        window->setProgramEnd([] {});
+        window->show();
+        window->SSTab1->setCurrentIndex(2);
+        return window;
+    }
+
+    // Gives `widget` the focus and returns the window's focused widget, which the keys then go to.
+    static QWidget *focus(frmdata &window, QWidget *widget)
+    {
+        widget->setFocus(Qt::TabFocusReason);
+        return window.focusWidget();
+    }
+
+    static void clickCell(SheetView *view, int col, int row, bool twice = false)
+    {
+        const QPoint at = view->visualRect(view->sheetModel()->cellIndex(col, row)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        if (twice) // the second click of the pair
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // A range covering every block of the classification, so the block grid needs more rows than its layout has.
+    static void showEveryBlock(DiseaseTab &tab)
+    {
+        tab.ranges.setText(3, 1, "1");
+        tab.ranges.setText(4, 1, "303");
+        clickCell(tab.vaSpread3, 1, 1);
     }
 
 private slots:
@@ -160,6 +217,190 @@ private slots:
         tab.vaSpread4_Click(1, 2);
         QCOMPARE(tab.results.text(1, 1), QStringLiteral("kept"));
         ClearCodePick();
+    }
+
+    void noButtonIsADefaultButton()
+    {
+        const auto window = openForMaintenance();
+        const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+        QVERIFY(buttons.contains(window->diseases()->SSCommand9));
+        for (const QPushButton *button : buttons) {
+            QVERIFY2(!button->autoDefault(), qPrintable(button->text()));
+            QVERIFY2(!button->isDefault(), qPrintable(button->text()));
+        }
+    }
+
+    // A half-edited disease: Enter saves it only on the save button, never through a default button.
+    void enterSavesOnlyOnTheSaveButton_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("복합조건 box") << "Check2" << false;
+        QTest::newRow("department filter") << "Combo8" << false;
+        QTest::newRow("chapter grid") << "vaSpread9" << false;
+        QTest::newRow("block grid") << "vaSpread4" << false;
+        QTest::newRow("delete button") << "SSCommand11" << false;
+        QTest::newRow("save button") << "SSCommand9" << true;
+    }
+
+    void enterSavesOnlyOnTheSaveButton()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, saves);
+        ScriptedMessages messages;
+        if (control == "SSCommand11")
+            messages.expect("자료를 지웁니다.", MessageAnswer::No);
+        const QString before = englishName("I10");
+        QVERIFY(!before.isEmpty());
+        const auto window = openForMaintenance();
+        DiseaseTab &tab = *window->diseases();
+        const QHash<QString, QWidget *> controls{{"Check2", tab.Check2},           {"Combo8", tab.Combo8},
+                                                 {"vaSpread9", tab.vaSpread9},     {"vaSpread4", tab.vaSpread4},
+                                                 {"SSCommand11", tab.SSCommand11}, {"SSCommand9", tab.SSCommand9}};
+        QWidget *code = focus(*window, tab.Text7);
+        QCOMPARE(code, tab.Text7);
+        QTest::keyClicks(code, "I10");
+        QTest::keyClick(code, Qt::Key_Return);
+        QCOMPARE(window->focusWidget(), tab.Text8);
+        QCOMPARE(tab.Text8->text(), before);
+        QTest::keyClick(tab.Text8, Qt::Key_End);
+        QTest::keyClicks(tab.Text8, " XX");
+
+        QWidget *target = focus(*window, controls.value(control));
+        QCOMPARE(target, controls.value(control));
+        QTest::keyClick(target, Qt::Key_Return);
+        const QString after = englishName("I10");
+        Database db; // the next row starts from the demo's name again
+        db.open(DisDb(), Database::Mode::ReadWrite);
+        db.execute("update dis set nme = ? where code = ?", {before, "I10"});
+        QCOMPARE(after, saves ? before + " XX" : before);
+        QVERIFY(messages.allAnswered());
+    }
+
+    // The list is filled before the window shows; the user's first choice is the first selection event.
+    void firstDepartmentChoiceFilters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("position");
+        QTest::newRow("Down to 01.내과") << int(Qt::Key_Down) << 1;
+        QTest::newRow("End to 55.치과") << int(Qt::Key_End) << 26;
+    }
+
+    void firstDepartmentChoiceFilters()
+    {
+        QFETCH(int, key);
+        QFETCH(int, position);
+        const auto window = openForMaintenance();
+        DiseaseTab &tab = *window->diseases();
+        tab.results.setText(1, 1, "kept");
+        QWidget *list = focus(*window, tab.Combo8);
+        QCOMPARE(list, tab.Combo8);
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(tab.Combo8->currentIndex(), position);
+        QVERIFY(tab.results.text(1, 1) != "kept");
+        int shown = 0;
+        for (; !tab.results.text(1, shown + 1).isEmpty(); ++shown)
+            QCOMPARE(tab.results.text(5, shown + 1), departmentFilterChoices().at(position));
+        QCOMPARE(shown, countOfDepartment(position));
+    }
+
+    // The grids are for picking: no way of starting a cell editor changes a cell.
+    void gridsCannotBeEdited_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("results, F2") << "vaSpread2" << 1 << "F2";
+        QTest::newRow("results, typing") << "vaSpread2" << 2 << "typing";
+        QTest::newRow("results, double click") << "vaSpread2" << 3 << "double click";
+        QTest::newRow("blocks past the layout's rows, F2") << "vaSpread4" << 40 << "F2";
+        QTest::newRow("blocks past the layout's rows, double click") << "vaSpread4" << 41 << "double click";
+        QTest::newRow("chapters, F2") << "vaSpread9" << 1 << "F2";
+        QTest::newRow("ranges, typing") << "vaSpread3" << 2 << "typing";
+    }
+
+    void gridsCannotBeEdited()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(QString, trigger);
+        ScriptedMessages messages;
+        const auto window = openForMaintenance();
+        DiseaseTab &tab = *window->diseases();
+        QWidget *search = focus(*window, tab.Text23);
+        QTest::keyClick(search, Qt::Key_I);
+        QTest::keyClick(search, Qt::Key_Return); // every code beginning with I
+        QVERIFY(!tab.results.text(1, 3).isEmpty());
+        showEveryBlock(tab);
+        const QHash<QString, SheetView *> views{{"vaSpread2", tab.vaSpread2},
+                                                {"vaSpread4", tab.vaSpread4},
+                                                {"vaSpread9", tab.vaSpread9},
+                                                {"vaSpread3", tab.vaSpread3}};
+        SheetView *view = views.value(grid);
+        Sheet &sheet = *view->sheet();
+        const QString before = sheet.text(1, row);
+        QVERIFY(!before.isEmpty());
+
+        focus(*window, view);
+        sheet.setActiveCell(1, row);
+        view->scrollTo(view->currentIndex());
+        if (trigger == "F2")
+            QTest::keyClick(window->focusWidget(), Qt::Key_F2);
+        else if (trigger == "typing")
+            QTest::keyClick(window->focusWidget(), Qt::Key_Z);
+        else
+            clickCell(view, 1, row, true);
+        QVERIFY(!view->indexWidget(view->sheetModel()->cellIndex(1, row)));
+        QTest::keyClicks(window->focusWidget(), "zz");
+        tab.Text23->setFocus(); // an open editor would commit now
+        QCOMPARE(sheet.text(1, row), before);
+    }
+
+    // Each change of a grid's row count lays all its rows out again: a fill sizes the grid once.
+    void fillingAGridSizesItOnce_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("blocks of a wide range") << "blocks";
+        QTest::newRow("results of a search") << "results";
+    }
+
+    void fillingAGridSizesItOnce()
+    {
+        QFETCH(QString, grid);
+        const auto window = openForMaintenance();
+        DiseaseTab &tab = *window->diseases();
+        Sheet &sheet = grid == "blocks" ? tab.blocks : tab.results;
+        const int layoutRows = sheet.maxRows();
+        int resized = 0;
+        const QMetaObject::Connection counting = connect(&sheet, &Sheet::structureChanged, this, [&] { ++resized; });
+        if (grid == "blocks") {
+            showEveryBlock(tab);
+        } else {
+            QWidget *search = focus(*window, tab.Text20);
+            QTest::keyClick(search, Qt::Key_E);
+            QTest::keyClick(search, Qt::Key_Return); // English names holding an e
+        }
+        disconnect(counting);
+        QVERIFY2(sheet.lastFilledRow() > layoutRows, qPrintable(QString::number(sheet.lastFilledRow())));
+        QCOMPARE(resized, 1);
+    }
+
+    // The views watch their sheets; the sheets must not go while a view still shows them.
+    void noViewOutlivesItsSheet()
+    {
+        auto window = openForMaintenance();
+        DiseaseTab &tab = *window->diseases();
+        int shownWhenDestroyed = 0;
+        for (SheetView *view : {tab.vaSpread9, tab.vaSpread3, tab.vaSpread4, tab.vaSpread2}) {
+            const QPointer<SheetView> shownBy = view;
+            const QPointer<SheetTableModel> model = view->sheetModel();
+            connect(view->sheet(), &QObject::destroyed, [&shownWhenDestroyed, shownBy, model] {
+                if (shownBy && model)
+                    ++shownWhenDestroyed;
+            });
+        }
+        window.reset();
+        QCOMPARE(shownWhenDestroyed, 0);
     }
 
     void maintainingDiseases()
