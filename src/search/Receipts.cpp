@@ -14,11 +14,11 @@ const char esc = 27;
 const QString dashes(40, u'-');
 const QString doubleLine(40, u'=');
 
-// Digits grouped by four from the right with commas, as the clinic's receipt sheet prints them.
-QString groupedBy(qint64 amount, int group)
+// Digits grouped by thousands with commas; the comma in "####,####,###" switches grouping on.
+QString grouped(qint64 amount)
 {
     QString digits = QString::number(amount < 0 ? -amount : amount);
-    for (int i = int(digits.size()) - group; i > 0; i -= group)
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(i, u',');
     return (amount < 0 ? QStringLiteral("-") : QString()) + digits;
 }
@@ -29,13 +29,48 @@ void setTexts(Sheet &sheet, const QList<std::tuple<int, int, QString>> &cells)
         sheet.setText(col, row, text);
 }
 
-// The fixed texts and the head of the receipt layouts 1 and 2 (rows 2 to 27, columns 2 to 7).
+// Thin lines round every cell of the block; with `inner` false only round the block.
+void drawBox(Sheet &sheet, int col, int row, int col2, int row2, bool inner = true)
+{
+    for (int r = row; r <= row2; ++r) {
+        for (int c = col; c <= col2; ++c) {
+            const auto edge = [inner](bool outer) { return outer || inner ? BorderWeight::Thin : BorderWeight::None; };
+            sheet.setBorders(c, r, {edge(c == col), edge(r == row), edge(c == col2), edge(r == row2)});
+        }
+    }
+}
+
+// The receipt form of layouts 1 and 2: its column widths, the cells that run over several columns (the form
+// draws no text past a cell's edge), its frame and fixed texts, and the head (rows 2 to 27, columns 2 to 7).
 void receiptTemplate(Sheet &sheet, int layout, const ReceiptData &data, const QDate &today)
 {
     sheet.reset();
     sheet.setMaxCols(7);
     sheet.setMaxRows(27);
-    sheet.setColumnWidth(1, 4);
+    const double widths[] = {4, 12, 34, 34, 26, 28, 36}; // 174 mm of the 190 mm between the A4 page's margins
+    for (int col = 1; col <= 7; ++col)
+        sheet.setColumnWidth(col, widths[col - 1]);
+    sheet.setRowHeight(2, 10);
+    // Texts wider than their column run over the empty columns beside them; the item lines over columns 2 to 4.
+    const QList<std::tuple<int, int, int>> spans{{2, 3, 3},  {2, 6, 2},  {3, 2, 2},  {4, 4, 4}, {5, 4, 2}, {6, 4, 4},
+                                                 {7, 4, 2},  {8, 2, 2},  {8, 4, 2},  {8, 6, 2}, {9, 2, 2}, {9, 6, 2},
+                                                 {11, 2, 3}, {25, 3, 4}, {26, 3, 5}, {27, 3, 5}};
+    for (const auto &[row, col, count] : spans)
+        sheet.addSpan(col, row, count, 1);
+    for (int row = 12; row <= 24; ++row)
+        sheet.addSpan(2, row, 3, 1);
+    drawBox(sheet, 2, 4, 7, 9);
+    drawBox(sheet, 2, 10, 7, 10, false);
+    drawBox(sheet, 2, 11, 7, 25);
+    sheet.setBold(3, 2, true);
+    sheet.setFont(3, 2, {}, 16);
+    sheet.setAlignment(3, 2, HAlign::Centre);
+    for (int row = 4; row <= 6; ++row)
+        sheet.setAlignment(2, row, HAlign::Centre);
+    for (int row = 9; row <= 25; ++row)
+        sheet.setAlignment(7, row, HAlign::Right);
+    sheet.setAlignment(5, 9, HAlign::Right);
+    sheet.setAlignment(6, 9, HAlign::Centre);
     setTexts(sheet, {{2, 3, QStringLiteral(" 영   수   증  ")}, {2, 6, QStringLiteral("       (공급받는자용)")},
                      {3, 7, QStringLiteral("      귀하")}, {4, 2, QStringLiteral("공")}, {5, 2, QStringLiteral("급")},
                      {6, 2, QStringLiteral("자")}, {4, 3, QStringLiteral("사 업 자 등록번호")},
@@ -55,6 +90,76 @@ void receiptTemplate(Sheet &sheet, int layout, const ReceiptData &data, const QD
                      {5, 4, Setup::text(6)}, {5, 7, Setup::text(11)},
                      {6, 4, Setup::text(8) + u' ' + Setup::text(9)}, {7, 7, Setup::text(12).mid(3)},
                      {9, 2, today.toString(Qt::ISODate)}});
+}
+
+const QStringList listHeadings{QStringLiteral("일  자"), QStringLiteral("수납금액"), QStringLiteral("미 수 금"),
+                               QStringLiteral("환 불 액"), QStringLiteral("미수입금")};
+
+// The list of layout 3 from sheet row `first` on: a row per payment, the sums and the net receipt.
+void fillList(Sheet &sheet, const ReceiptData &data, int first)
+{
+    sheet.setMaxRows(first + int(data.lines.size()) + 1);
+    sheet.setColumnWidth(1, 28);
+    for (int col = 2; col <= 5; ++col) {
+        sheet.setColumnWidth(col, 24);
+        for (int row = first; row <= sheet.maxRows(); ++row)
+            sheet.setAlignment(col, row, HAlign::Right);
+    }
+    qint64 sums[4] = {0, 0, 0, 0};
+    int row = first - 1;
+    for (const ReceiptLine &line : data.lines) {
+        const qint64 values[4] = {line.amount, line.unpaid, line.refund, line.collected};
+        sheet.setText(1, ++row, line.date);
+        for (int c = 0; c < 4; ++c) {
+            sheet.setText(c + 2, row, QString::number(values[c]));
+            sums[c] += values[c];
+        }
+    }
+    sheet.setText(1, ++row, QStringLiteral(" 합    계 "));
+    for (int c = 0; c < 4; ++c)
+        sheet.setText(c + 2, row, QString::number(sums[c]));
+    sheet.setText(1, ++row, QStringLiteral(" 실수납금 "));
+    sheet.setText(2, row, QString::number(sums[0] + sums[3] - sums[1] - sums[2]));
+}
+
+// The printed list: the sheet's title, the header with chart number, patient and date, the column headings,
+// then the list with its line numbers. Title and header are rows of the sheet, so the headings print as a row
+// below them rather than in the page's heading row above.
+void fillPrintedList(Sheet &sheet, const ReceiptData &data, const QDate &today)
+{
+    constexpr int title = 1, header = 2, headings = 3, first = 4;
+    sheet.reset();
+    sheet.setMaxCols(5);
+    fillList(sheet, data, first);
+    sheet.setTitle(QStringLiteral("수납현황"));
+    sheet.setText(1, title, sheet.title());
+    sheet.addSpan(1, title, 5, 1);
+    sheet.setRowHeight(title, 10);
+    sheet.setFont(1, title, {}, 14);
+    sheet.setBold(1, title, true);
+    sheet.setAlignment(1, title, HAlign::Centre);
+    sheet.setText(1, header,
+                  QStringLiteral("챠트번호: %1   수 진 자: %2 작성일자 :%3")
+                      .arg(data.chart, data.name, today.toString(Qt::ISODate)));
+    sheet.addSpan(1, header, 5, 1);
+    sheet.setRowHeight(header, 7);
+    const CellBorders above{BorderWeight::None, BorderWeight::Thin, BorderWeight::None, BorderWeight::None};
+    const CellBorders aboveAndBelow{BorderWeight::None, BorderWeight::Thin, BorderWeight::None, BorderWeight::Thin};
+    const int sums = sheet.maxRows() - 1;
+    for (int c = 0; c < listHeadings.size(); ++c) {
+        sheet.setText(c + 1, headings, listHeadings[c]);
+        sheet.setBold(c + 1, headings, true);
+        sheet.setAlignment(c + 1, headings, HAlign::Centre);
+        sheet.setBorders(c + 1, headings, aboveAndBelow);
+        sheet.setBorders(c + 1, sums, above);
+    }
+    // Line numbers for the payments only: a blank heading (not the row number) for the rows above and the sums.
+    for (int row = 1; row <= sheet.maxRows(); ++row)
+        sheet.setText(0, row, row >= first && row < sums ? QString::number(row - first + 1) : QStringLiteral(" "));
+    PrintOptions options = PrintOptions::allOff();
+    options.rowHeaders = true;
+    sheet.setPrintOptions(options);
+    sheet.setPrintFooter(QStringLiteral("/c/p"));
 }
 
 QString titleLine(const QString &title)
@@ -104,12 +209,12 @@ QString listAmount(qint64 value, int width)
 
 QString sheetAmount(qint64 amount)
 {
-    return groupedBy(amount, 4);
+    return grouped(amount);
 }
 
 QString posAmount(qint64 amount)
 {
-    return groupedBy(amount, 3);
+    return grouped(amount);
 }
 
 int receiptPages(const ReceiptData &data)
@@ -120,38 +225,27 @@ int receiptPages(const ReceiptData &data)
 void fillReceiptSheet(Sheet &sheet, int layout, const ReceiptData &data, const QDate &today, int page)
 {
     if (layout == 3) {
+        if (page > 0) {
+            fillPrintedList(sheet, data, today);
+            return;
+        }
         sheet.reset();
         sheet.setMaxCols(5);
-        const QStringList headings{QStringLiteral("일  자"), QStringLiteral("수납금액"), QStringLiteral("미 수 금"),
-                                   QStringLiteral("환 불 액"), QStringLiteral("미수입금")};
-        for (int c = 0; c < headings.size(); ++c)
-            sheet.setText(c + 1, 0, headings[c]);
-        sheet.setMaxRows(int(data.lines.size()) + 2);
-        qint64 sums[4] = {0, 0, 0, 0};
-        int row = 0;
-        for (const ReceiptLine &line : data.lines) {
-            const qint64 values[4] = {line.amount, line.unpaid, line.refund, line.collected};
-            sheet.setText(1, ++row, line.date);
-            for (int c = 0; c < 4; ++c) {
-                sheet.setText(c + 2, row, QString::number(values[c]));
-                sums[c] += values[c];
-            }
-        }
-        sheet.setText(1, ++row, QStringLiteral(" 합    계 "));
-        for (int c = 0; c < 4; ++c)
-            sheet.setText(c + 2, row, QString::number(sums[c]));
-        sheet.setText(1, ++row, QStringLiteral(" 실수납금 "));
-        sheet.setText(2, row, QString::number(sums[0] + sums[3] - sums[1] - sums[2]));
+        for (int c = 0; c < listHeadings.size(); ++c)
+            sheet.setText(c + 1, 0, listHeadings[c]);
+        fillList(sheet, data, 1);
         return;
     }
     receiptTemplate(sheet, layout, data, today);
+    if (page > 0)
+        sheet.switchPrintOptionsOff();
     if (layout == 2) {
         const qint64 sum = total(data);
         setTexts(sheet, {{9, 5, sheetAmount(sum)}, {25, 7, sheetAmount(sum)}, {12, 7, QString::number(sum)},
                          {12, 2, QStringLiteral("진 료 비")}, {13, 2, periodText(data)}});
         return;
     }
-    const int first = (page - 1) * receiptLinesPerPage;
+    const int first = (std::max(page, 1) - 1) * receiptLinesPerPage;
     qint64 pageTotal = 0;
     for (int i = 0; i < receiptLinesPerPage && first + i < data.lines.size(); ++i) {
         const ReceiptLine &line = data.lines.at(first + i);
@@ -160,8 +254,9 @@ void fillReceiptSheet(Sheet &sheet, int layout, const ReceiptData &data, const Q
         pageTotal += line.amount;
     }
     setTexts(sheet, {{9, 5, sheetAmount(pageTotal)}, {25, 7, sheetAmount(pageTotal)}});
-    if (receiptPages(data) > 1)
-        sheet.setText(6, 9, QStringLiteral("%1-%2").arg(receiptPages(data)).arg(page));
+    // A printed page always says which of how many it is; the preview only when there is more than one.
+    if (page > 0 || receiptPages(data) > 1)
+        sheet.setText(6, 9, QStringLiteral("%1-%2").arg(receiptPages(data)).arg(std::max(page, 1)));
 }
 
 QByteArray receiptPrinterText(int layout, const ReceiptData &data, const QDate &today)
@@ -234,8 +329,9 @@ QString receiptPortDevice(int port)
 bool writeToReceiptPort(int port, const QByteArray &text)
 {
     // The device is opened directly (no shell), written in one call, and checked for a complete write.
+    // ExistingOnly: a missing device is an error, never a new plain file that swallows the receipt.
     QFile device(receiptPortDevice(port));
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered | QIODevice::ExistingOnly))
         return false;
     const bool complete = device.write(text) == text.size();
     device.close();

@@ -27,13 +27,14 @@ struct ReceiptData {
 
 constexpr int receiptLinesPerPage = 13;
 
-// Formats: "####,####,###" for the sheets, "###,###,###" for the receipt printer.
+// Formats: "####,####,###" for the sheets, "###,###,###" for the receipt printer; both group by thousands.
 QString sheetAmount(qint64 amount);
 QString posAmount(qint64 amount);
 
-// Fills the receipt sheets. Layout 1: one line per visit, page `page` (from 1) of the 13-line pages; layout 2: the
-// total only; layout 3: the list. The sheets are built here with their fixed texts.
-void fillReceiptSheet(Sheet &sheet, int layout, const ReceiptData &data, const QDate &today, int page = 1);
+// Fills the receipt sheets. Layout 1: one line per visit, in pages of 13 lines; layout 2: the total only; layout 3:
+// the list. The sheets are built here with their fixed texts. `page` 0 is the window's preview (the first page);
+// from 1 it is that page as printed, with its print settings.
+void fillReceiptSheet(Sheet &sheet, int layout, const ReceiptData &data, const QDate &today, int page = 0);
 int receiptPages(const ReceiptData &data);
 
 // The text a receipt (POS) printer prints for a layout, in the Korean code page, with its control characters.
@@ -42,7 +43,8 @@ QByteArray receiptPrinterText(int layout, const ReceiptData &data, const QDate &
 // Where a port's raw text goes: the device of "LPT1" (1) or "LPT2" (2): $QAM_LPT1 / $QAM_LPT2, else the
 // system's parallel ports /dev/lp0 and /dev/lp1.
 QString receiptPortDevice(int port);
-// Writes the text to the port's device in one piece; false (nothing half-written) when it cannot be opened.
+// Writes the text to the port's device in one piece; false (nothing half-written) when the device is missing or
+// cannot be opened.
 bool writeToReceiptPort(int port, const QByteArray &text);
 
 } // namespace qam

@@ -19,9 +19,12 @@
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/Twips.h"
 
+#include "framework/widgets/FocusReturn.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +46,25 @@ const QStringList visitTypes{"00.일반외래", "01.보험외래", "02.보호1�
 const QStringList specialGroups{"0.구분없음.", "1.Block", "2.불임수술", "3.행려", "4.성병", "5.투석", "6.All"};
 const QStringList rooms{"00.All", "01.제1진료실", "02.제2진료실", "03.제3진료실", "04.제4진료실", "05.제5진료실"};
 const QStringList examRooms{"00.All", "01.검사실", "02.방사선실", "03.특수방사선실"};
+// Captions of the patient fields of the name index and the appointment finder.
+const QStringList patientFieldCaptions{QStringLiteral("병록번호"), QStringLiteral("성명"), QStringLiteral("주민번호"),
+                                       QStringLiteral("보호자"), QStringLiteral("보호자주민")};
+
+GridLayoutRows layoutRowsOf(const Sheet &sheet)
+{
+    GridLayoutRows layout;
+    for (int col = 1; col <= sheet.maxCols(); ++col)
+        layout.lastRow << sheet.format(col, sheet.maxRows());
+    layout.rowHeadingWidth = sheet.columnWidth(0);
+    return layout;
+}
+
+// Widens the row-heading column, never below the layout's width, so the highest row number shows whole.
+void fitRowHeadings(SheetView *view, const GridLayoutRows &layout)
+{
+    const double needed = (view->verticalHeader()->sizeHint().width() + 1) / view->pixelsPerMm();
+    view->sheet()->setColumnWidth(0, std::max(layout.rowHeadingWidth, needed));
+}
 
 // The appointment memo phrases: an empty entry, then the clinic's phrases (settings 90 onward, to the first blank).
 QStringList memoPhrases()
@@ -118,12 +140,16 @@ frmList::frmList(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFi
         if (sheet->maxCols() < columns[i])
             sheet->setMaxCols(columns[i]);
         ListSheet << sheet;
+        m_layoutRows << layoutRowsOf(*sheet);
         auto *view = new SheetView(tabs[i]);
         view->setSheet(sheet);
         view->setGeometry(twipsRect(60, 900, 15000, 8900));
+        fitRowHeadings(view, m_layoutRows[i]);
         connect(view, &SheetView::DblClick, this, [this, i](int, int row) { ListSpread_DblClick(i, row); });
         connect(view, &SheetView::KeyDown, this, [this, i, view](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (i == appointmentsTab && m_appointmentEdit)
+                    return; // while appointments are edited, Enter belongs to the grid
                 view->suppressKey();
                 ListSpread_DblClick(i, view->activeRow());
             }
@@ -274,12 +300,6 @@ bool frmList::SSCommand3_Click()
         const int pages = layout == 1 ? receiptPages(data) : 1;
         for (int page = 1; ok && page <= pages; ++page) {
             fillReceiptSheet(sheet, layout, data, Clock::today(), page);
-            sheet.switchPrintOptionsOff();
-            if (layout == 3) {
-                sheet.setPrintFooter(QStringLiteral("/c/p"));
-                sheet.setTitle(QStringLiteral("챠트번호: %1   수 진 자: %2 작성일자 :%3")
-                                   .arg(data.chart, data.name, Clock::today().toString(Qt::ISODate)));
-            }
             QString error;
             ok = printTarget().print(sheet, {QStringLiteral("receipt%1").arg(layout), data.chart, page}, &error);
         }
@@ -303,17 +323,22 @@ void frmList::buildAppointmentTab(QWidget *tab)
         setHangulInput(ListSpread[appointmentsTab], newCol == 3 || newCol == 5);
     });
     for (int i = 0; i < 5; ++i) {
+        auto *label = new QLabel(patientFieldCaptions[i], tab);
+        label->setGeometry(twipsRect(60 + 3000 * i, 6200, 1150, 300));
         auto *edit = new QLineEdit(tab);
-        edit->setGeometry(twipsRect(60 + 3000 * i, 6200, 2800, 300));
+        edit->setGeometry(twipsRect(1210 + 3000 * i, 6200, 1700, 300));
         edit->installEventFilter(this);
+        label->setBuddy(edit);
         NmText1 << edit;
     }
     loadTabFile(NmSheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\listsp3.ss2")), nullptr);
     if (NmSheet.maxCols() < 7)
         NmSheet.setMaxCols(7);
+    m_nmLayoutRows = layoutRowsOf(NmSheet);
     NmSpread = new SheetView(tab);
     NmSpread->setSheet(&NmSheet);
     NmSpread->setGeometry(twipsRect(60, 6600, 15000, 3200));
+    fitRowHeadings(NmSpread, m_nmLayoutRows);
     connect(NmSpread, &SheetView::DblClick, this, [this](int, int row) { NmSpread_DblClick(row); });
     connect(NmSpread, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -335,10 +360,8 @@ void frmList::fillAppointmentLists()
 
 void frmList::buildNameTab(QWidget *tab)
 {
-    const QStringList labels{QStringLiteral("병록번호"), QStringLiteral("성명"), QStringLiteral("주민번호"),
-                             QStringLiteral("보호자"), QStringLiteral("보호자주민")};
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *label = new QLabel(labels[i], tab);
+    for (int i = 0; i < patientFieldCaptions.size(); ++i) {
+        auto *label = new QLabel(patientFieldCaptions[i], tab);
         label->setGeometry(twipsRect(60 + 2800 * i, 120, 1000, 300));
         auto *edit = new QLineEdit(tab);
         edit->setGeometry(twipsRect(1060 + 2800 * i, 120, 1650, 300));
@@ -382,6 +405,18 @@ void frmList::clearGrid(int tab, int rows)
     GridBlockAction(sheet, -1, -1, -1, -1, 12, rows, 1, 1);
 }
 
+void frmList::setGridRows(SheetView *view, int rows, const GridLayoutRows &layout)
+{
+    // The layout file formats its own rows only; rows beyond them get the formats of its last row.
+    Sheet &sheet = *view->sheet();
+    const int before = sheet.maxRows();
+    sheet.setMaxRows(rows);
+    for (int row = before + 1; row <= rows; ++row)
+        for (int col = 1; col <= layout.lastRow.size(); ++col)
+            sheet.setFormat(col, row, layout.lastRow[col - 1]);
+    fitRowHeadings(view, layout);
+}
+
 void frmList::ListCom_Click(int tab)
 {
     if (tab == waitingTab) {
@@ -395,7 +430,7 @@ void frmList::ListCom_Click(int tab)
         filters.extendedClass = filterPosition(DeGiComBo[5], 0);
         const QVector<ListVisit> visits = WaitingList(StartComBoDay[0]->date(), EndComBoDay[0]->date(), filters);
         Sheet &grid = *ListSheet[tab];
-        grid.setMaxRows(int(visits.size()) + 20);
+        setGridRows(ListSpread[tab], int(visits.size()) + 20, m_layoutRows[tab]);
         const QStringList departments = departmentChoices();
         const QStringList classes = extendedClasses();
         for (int i = 0; i < visits.size(); ++i) {
@@ -431,7 +466,7 @@ void frmList::ListCom_Click(int tab)
         filters.allReceipts = m_receiptAllMode;
         const Payments payments = PaymentsOf(StartComBoDay[1]->date(), EndComBoDay[1]->date(), filters);
         Sheet &grid = *ListSheet[tab];
-        grid.setMaxRows(int(payments.rows.size()) + 22);
+        setGridRows(ListSpread[tab], int(payments.rows.size()) + 22, m_layoutRows[tab]);
         const QStringList departments = departmentChoices();
         for (int i = 0; i < payments.rows.size(); ++i) {
             const ListVisit &v = payments.rows.at(i).visit;
@@ -462,7 +497,7 @@ void frmList::ListCom_Click(int tab)
                                                        YeYakComBo[0]->currentIndex(), YeYakComBo[1]->currentIndex(),
                                                        YeYakComBo[2]->currentIndex());
         Sheet &grid = *ListSheet[tab];
-        grid.setMaxRows(std::max(20, int(book.size()) + 10));
+        setGridRows(ListSpread[tab], std::max(20, int(book.size()) + 10), m_layoutRows[tab]);
         const QStringList departments = departmentChoices();
         for (int i = 0; i < book.size(); ++i) {
             const Appointment &a = book.at(i);
@@ -496,7 +531,7 @@ void frmList::addWaitingAppointments()
     const QStringList departments = departmentChoices();
     for (const Appointment &a : WaitingAppointments(StartComBoDay[0]->date(), EndComBoDay[0]->date())) {
         if (++row > grid.maxRows())
-            grid.setMaxRows(row);
+            setGridRows(ListSpread[waitingTab], row, m_layoutRows[waitingTab]);
         const QList<QPair<int, QString>> cells{
             {1, a.code}, {2, a.name}, {3, a.memo}, {4, a.time}, {5, QStringLiteral("1대기")}, {6, QStringLiteral("예약환자")},
             {8, a.department > 0 ? departments.value(a.department) : QString()},
@@ -569,7 +604,7 @@ void frmList::FindAppointmentPatient(int field)
         return;
     GridBlockAction(NmSheet, -1, -1, -1, -1, 3, 30, 1, 1);
     const QVector<PatientListRow> patients = FindPatients(PatientField(field), text);
-    NmSheet.setMaxRows(std::max(30, int(patients.size())));
+    setGridRows(NmSpread, std::max(30, int(patients.size())), m_nmLayoutRows);
     for (int i = 0; i < patients.size(); ++i) {
         const PatientListRow &p = patients.at(i);
         const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
@@ -600,7 +635,7 @@ void frmList::SearchNameIndex(int field)
     clearGrid(nameTab, 30);
     const QVector<PatientListRow> patients = NameIndex(PatientField(field), text, Check1->isChecked());
     Sheet &grid = *ListSheet[nameTab];
-    grid.setMaxRows(std::max(30, int(patients.size())));
+    setGridRows(ListSpread[nameTab], std::max(30, int(patients.size())), m_layoutRows[nameTab]);
     for (int i = 0; i < patients.size(); ++i) {
         const PatientListRow &p = patients.at(i);
         const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
@@ -613,7 +648,8 @@ void frmList::SearchNameIndex(int field)
 
 void frmList::ListSpread_DblClick(int tab, int row)
 {
-    if (row < 1)
+    // In edit mode a double click or Enter on the appointment book edits it; it picks nobody.
+    if (row < 1 || (tab == appointmentsTab && m_appointmentEdit))
         return;
     const int column = (tab == waitingTab || tab == nameTab) ? 1 : 2;
     const QString chart = ListSheet[tab]->text(column, row).trimmed();
@@ -670,6 +706,7 @@ bool frmList::eventFilter(QObject *watched, QEvent *event)
 
 void openPatientSearch()
 {
+    const FocusReturn focusReturn;
     frmList window(QApplication::activeWindow());
     window.exec();
 }

@@ -17,6 +17,12 @@ namespace qam {
 class DateField;
 class SheetView;
 
+// What a grid keeps of its layout file for the rows a search adds beyond the file's own.
+struct GridLayoutRows {
+    QList<CellFormat> lastRow;  // the formats of the file's last row, by column from 1
+    double rowHeadingWidth = 0; // the row-heading column's width in the file, mm
+};
+
 // The patient search: the day's waiting list, the payments of a period and the name index, from which the user
 // picks a patient whose chart number goes back to the window that opened it.
 class frmList : public QDialog {
@@ -77,6 +83,9 @@ private:
     void fillAppointmentLists();
     void addWaitingAppointments();
     void clearGrid(int tab, int rows);
+    void setGridRows(SheetView *view, int rows, const GridLayoutRows &layout);
+    QList<GridLayoutRows> m_layoutRows; // of ListSpread(0..3)
+    GridLayoutRows m_nmLayoutRows;
     bool m_activated = false;
     bool m_appointmentEdit = true; // the appointment grid's layout starts it in edit mode
     bool m_receiptAllMode = false; // a right click on the payments lists every receipt

@@ -4,6 +4,8 @@
 #include "framework/widgets/DateField.h"
 #include "core/KoreanText.h"
 #include "framework/seams/PrintTarget.h"
+#include "framework/sheet/SheetFile.h"
+#include "framework/sheet/SheetView.h"
 #include "search/frmList.h"
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
@@ -11,11 +13,98 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTest>
 
 using namespace qam;
+
+namespace {
+constexpr int finderGrid = 4; // NmSpread, in the tables below beside the tabs' grids 0..3
+
+QPoint cellCentre(SheetView *view, int col, int row)
+{
+    return view->visualRect(view->model()->index(row - 1, col - 1)).center();
+}
+
+// As a user does it: a click, then the double click at the same place.
+void doubleClickCell(SheetView *view, int col, int row)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, col, row));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, col, row));
+}
+
+void pressEnterOnCell(SheetView *view, int col, int row)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, col, row));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+void clickHeading(SheetView *view, int col)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void typeAndEnter(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void clickSearch(frmList &window, int tab)
+{
+    for (QPushButton *button : window.SSTab1->widget(tab)->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("검색")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no search button");
+}
+
+// Fills a grid with more rows than its layout file formats: the finished visits of six weeks, one patient's
+// payments of two years, the appointment book of seven weeks, the chart numbers beginning "10" in the name index
+// (it stops at 301 rows) and in the patient finder.
+SheetView *fillLongList(frmList &window, int grid)
+{
+    if (grid == finderGrid) {
+        window.SSTab1->setCurrentIndex(2);
+        typeAndEnter(window.NmText1[0], "10");
+        return window.NmSpread;
+    }
+    window.SSTab1->setCurrentIndex(grid);
+    switch (grid) {
+    case 0:
+        window.DeGiComBo[0]->setCurrentIndex(5); // "05.완료"
+        window.StartComBoDay[0]->setDate(QDate(2026, 11, 1));
+        clickSearch(window, 0);
+        break;
+    case 1:
+        QTest::keyClicks(window.PriceText[0], "100001");
+        QTest::mouseClick(window.Check2, Qt::LeftButton, {}, QPoint(5, window.Check2->height() / 2)); // "외래만" off
+        window.StartComBoDay[1]->setDate(QDate(2025, 1, 1));
+        clickSearch(window, 1);
+        break;
+    case 2:
+        window.StartComBoDay[2]->setDate(QDate(2026, 12, 12));
+        window.EndComBoDay[2]->setDate(QDate(2027, 1, 31));
+        clickSearch(window, 2);
+        break;
+    case 3:
+        typeAndEnter(window.NmText[0], "10");
+        break;
+    }
+    return window.ListSpread[grid];
+}
+} // namespace
 
 class TestPatientSearchWindow : public QObject {
     Q_OBJECT
@@ -144,6 +233,9 @@ private slots:
         QVERIFY(window.YoungSuSheet[0]->text(2, 12).endsWith(QStringLiteral("진료비")));
 
         const QString device = m_clinic.file("lpt1");
+        QFile standIn(device); // the port's device node
+        QVERIFY(standIn.open(QIODevice::WriteOnly));
+        standIn.close();
         qputenv("QAM_LPT1", device.toLocal8Bit());
         window.PrintComBo->setCurrentIndex(0); // text to the receipt printer on LPT1
         QVERIFY(window.SSCommand3_Click());
@@ -154,7 +246,13 @@ private slots:
         qputenv("QAM_LPT1", m_clinic.file("no/such/port").toLocal8Bit());
         messages.expect("Printer Power Check!");
         QVERIFY(!window.SSCommand3_Click());
+        // A device missing in an existing folder: the same message, and no plain file in its place.
+        qputenv("QAM_LPT1", m_clinic.file("lpt9").toLocal8Bit());
+        messages.expect("Printer Power Check!");
+        QVERIFY(!window.SSCommand3_Click());
+        QVERIFY(!QFile::exists(m_clinic.file("lpt9")));
         qunsetenv("QAM_LPT1");
+        QVERIFY(messages.allAnswered());
 
         setPdfFolder(m_clinic.file("receipts"));
         window.PrintComBo->setCurrentIndex(1); // the layout's sheet on the printer
@@ -180,6 +278,199 @@ private slots:
         QCOMPARE(window.StartComBoDay[1]->date(), QDate(2025, 1, 1)); // setting 19 of the demo clinic
         QVERIFY(handOff().PickedCode.isEmpty());
         QCOMPARE(window.ListSheet[1]->text(2, 3), QStringLiteral("100001"));
+    }
+
+    // A double click or Enter on a grid row picks its patient and closes the window, except on the appointment
+    // book in edit mode, where both belong to editing.
+    void choosingAPatientFromAGrid_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("editMode");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<bool>("picks");
+        QTest::newRow("name index, double click") << 3 << false << false << true;
+        QTest::newRow("name index, Enter") << 3 << false << true << true;
+        QTest::newRow("payments, double click") << 1 << false << false << true;
+        QTest::newRow("payments, Enter") << 1 << false << true << true;
+        QTest::newRow("waiting list, Enter") << 0 << false << true << true;
+        QTest::newRow("appointments in selection mode, double click") << 2 << false << false << true;
+        QTest::newRow("appointments in selection mode, Enter") << 2 << false << true << true;
+        QTest::newRow("appointments in edit mode, double click") << 2 << true << false << false;
+        QTest::newRow("appointments in edit mode, Enter") << 2 << true << true << false;
+    }
+
+    void choosingAPatientFromAGrid()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, editMode);
+        QFETCH(bool, byEnter);
+        QFETCH(bool, picks);
+        ScriptedMessages messages;
+        ClearCodePick();
+        handOff().ListStartTab = tab;
+        frmList window;
+        window.show();
+        SheetView *grid = tab == 3 || tab == 2 ? fillLongList(window, tab) : window.ListSpread[tab];
+        if (tab == 2 && !editMode) {
+            clickHeading(grid, 1); // the heading row switches the book to selection mode
+            QVERIFY(!window.appointmentEditMode());
+        }
+        if (tab == 2)
+            QCOMPARE(window.appointmentEditMode(), editMode);
+        const int row = tab == 1 ? 3 : 1; // the payments' first two rows hold the totals
+        const int column = tab == 1 || tab == 2 ? 2 : 1;
+        const QString chart = grid->sheet()->text(column, row).trimmed();
+        QVERIFY(!chart.isEmpty());
+        if (byEnter)
+            pressEnterOnCell(grid, 1, row);
+        else
+            doubleClickCell(grid, 1, row);
+        QCOMPARE(window.isVisible(), !picks);
+        QCOMPARE(handOff().PickedCode, picks ? chart : QString());
+        if (tab == 2 && editMode)
+            QCOMPARE(grid->sheet()->text(column, row).trimmed(), chart); // nothing was changed either
+    }
+
+    // Rows a search adds beyond the rows the layout file formats take the formats of its last row.
+    void longListsKeepTheLayoutsFormats_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<QString>("layoutFile");
+        QTest::newRow("waiting list") << 0 << "ss_tab/listsp0.ss2";
+        QTest::newRow("payments") << 1 << "ss_tab/listsp1.ss2";
+        QTest::newRow("name index") << 3 << "ss_tab/listsp3.ss2";
+        QTest::newRow("patient finder") << finderGrid << "ss_tab/listsp3.ss2";
+    }
+
+    void longListsKeepTheLayoutsFormats()
+    {
+        QFETCH(int, grid);
+        QFETCH(QString, layoutFile);
+        ClearCodePick();
+        handOff().ListStartTab = grid == finderGrid ? 2 : grid;
+        frmList window;
+        window.show();
+        const Sheet &list = *fillLongList(window, grid)->sheet();
+        Sheet layout;
+        QString error;
+        QVERIFY2(loadTabFile(layout, m_clinic.file(layoutFile), &error), qPrintable(error));
+        const int layoutRows = layout.maxRows();
+        QVERIFY2(list.lastFilledRow() > layoutRows + 1,
+                 qPrintable(QStringLiteral("only %1 rows filled").arg(list.lastFilledRow())));
+        for (int row = layoutRows + 1; row <= list.maxRows(); ++row) {
+            for (int col = 1; col <= layout.maxCols(); ++col) {
+                QVERIFY2(list.format(col, row) == layout.format(col, layoutRows),
+                         qPrintable(QStringLiteral("(%1, %2) differs from the layout's last row").arg(col).arg(row)));
+            }
+        }
+    }
+
+    // The row-heading column is wide enough for the highest row number the grid shows.
+    void rowNumbersShowWhole_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<bool>("longList");
+        QTest::newRow("waiting list as opened") << 0 << false;
+        QTest::newRow("waiting list, six weeks") << 0 << true;
+        QTest::newRow("payments, two years") << 1 << true;
+        QTest::newRow("appointments") << 2 << true;
+        QTest::newRow("name index as opened") << 3 << false;
+        QTest::newRow("name index, 301 rows") << 3 << true;
+        QTest::newRow("patient finder") << finderGrid << true;
+    }
+
+    void rowNumbersShowWhole()
+    {
+        QFETCH(int, grid);
+        QFETCH(bool, longList);
+        ClearCodePick();
+        handOff().ListStartTab = grid == finderGrid ? 2 : grid;
+        frmList window;
+        window.show();
+        SheetView *view = longList ? fillLongList(window, grid) : window.ListSpread[grid];
+        QCoreApplication::processEvents();
+        QHeaderView *numbers = view->verticalHeader();
+        const int last = view->sheet()->maxRows();
+        QStyleOptionHeader option;
+        option.initFrom(numbers);
+        option.orientation = Qt::Vertical;
+        option.section = last - 1;
+        option.text = view->sheet()->rowHeading(last);
+        const int needed =
+            numbers->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), numbers).width();
+        QVERIFY2(
+            numbers->width() >= needed,
+            qPrintable(
+                QStringLiteral("row %1 needs %2 px, the column is %3 px").arg(last).arg(needed).arg(numbers->width())));
+    }
+
+    // Dates and sums show whole in their columns: the column is at least as wide as its widest text needs.
+    void textsShowWhole_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("firstRow");
+        QTest::newRow("waiting list, visit date") << 0 << 11 << 1;
+        QTest::newRow("payments, date") << 1 << 1 << 3;
+        QTest::newRow("appointments, date") << 2 << 1 << 1;
+        QTest::newRow("payments, received") << 1 << 6 << 1;
+        QTest::newRow("payments, total fees") << 1 << 11 << 1;
+        QTest::newRow("payments, patient's share") << 1 << 12 << 1;
+        QTest::newRow("payments, claimed") << 1 << 13 << 1;
+    }
+
+    void textsShowWhole()
+    {
+        QFETCH(int, grid);
+        QFETCH(int, column);
+        QFETCH(int, firstRow);
+        ClearCodePick();
+        handOff().ListStartTab = grid;
+        frmList window;
+        window.show();
+        SheetView *view = fillLongList(window, grid);
+        QVERIFY(!view->sheet()->text(column, firstRow).isEmpty());
+        // What "resize to contents" would make of the column: the widest cell among the rows shown.
+        const int needed = static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column - 1);
+        QVERIFY2(view->columnWidth(column - 1) >= needed,
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px, the column is %3 px")
+                                .arg(view->sheet()->text(column, firstRow))
+                                .arg(needed)
+                                .arg(view->columnWidth(column - 1))));
+    }
+
+    // Each field of the appointment tab's patient finder has its caption beside it, whole and clear of the field.
+    void theFinderFieldsHaveCaptions_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("chart number") << 0 << "병록번호";
+        QTest::newRow("name") << 1 << "성명";
+        QTest::newRow("resident number") << 2 << "주민번호";
+        QTest::newRow("insured person") << 3 << "보호자";
+        QTest::newRow("insured person's resident number") << 4 << "보호자주민";
+    }
+
+    void theFinderFieldsHaveCaptions()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, caption);
+        ClearCodePick();
+        handOff().ListStartTab = 2;
+        frmList window;
+        window.show();
+        QLineEdit *edit = window.NmText1[field];
+        QLabel *label = nullptr;
+        for (QLabel *candidate : window.SSTab1->widget(2)->findChildren<QLabel *>())
+            if (candidate->buddy() == edit)
+                label = candidate;
+        QVERIFY2(label, "the field has no caption");
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->isVisible());
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(!label->geometry().intersects(edit->geometry()));
+        QVERIFY(label->geometry().right() < edit->geometry().left());
+        QCOMPARE(label->geometry().center().y(), edit->geometry().center().y());
     }
 
     void paymentsShowTheirTotalRows()
