@@ -3,6 +3,7 @@
 #include "core/RecordLayer.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "framework/widgets/DateField.h"
+#include "framework/widgets/OptionGroup.h"
 #include "framework/widgets/Twips.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ FrmDiagnose1::FrmDiagnose1(QWidget *parent) : FrmDiagnose0(referralLetter, paren
     Option1 = {new QRadioButton(QStringLiteral("진료의뢰서"), this), new QRadioButton(QStringLiteral("수술기록부"), this)};
     Option1[0]->setGeometry(twipsRect(7000, 660, 1300, 280));
     Option1[1]->setGeometry(twipsRect(8300, 660, 1300, 280));
+    exclusiveGroup(Option1, this);
     for (int i = 0; i < Option1.size(); ++i)
         connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -53,7 +55,8 @@ FieldMap FrmDiagnose1::fields()
 {
     FieldMap map = FrmDiagnose0::fields();
     map.append({QStringLiteral("tn10"), [this] { return QString::number(surgeryRecord() ? 1 : 0); },
-                [this](const QString &value) { Option1[value.toInt() != 0 ? 1 : 0]->setChecked(true); }});
+                [this](const QString &value) { Option1[value.toInt() != 0 ? 1 : 0]->setChecked(true); }, Option1[0],
+                0, 0, {}});
     return map;
 }
 

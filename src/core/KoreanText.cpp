@@ -65,6 +65,21 @@ int AnsiLength(const QString &text)
     return bytes;
 }
 
+QString LeftBytes(const QString &text, int bytes)
+{
+    int used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        used += c.unicode() < 0x80 ? 1 : 2;
+        if (used > bytes)
+            return text.left(i);
+        if (pair)
+            ++i;
+    }
+    return text;
+}
+
 QByteArray toCp949(const QString &text)
 {
     // UTF-32 input lets an unconvertible character be skipped as one 4-byte unit.

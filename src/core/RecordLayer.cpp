@@ -55,7 +55,8 @@ void raise(Database &db, int number, const QString &description)
 }
 } // namespace
 
-RecordBuffer::RecordBuffer(const TableLayout &layout) : m_layout(&layout), m_values(layout.fields.size())
+RecordBuffer::RecordBuffer(const TableLayout &layout)
+    : m_layout(&layout), m_values(layout.fields.size()), m_captions(layout.fields.size())
 {
     clear();
 }
@@ -98,8 +99,22 @@ void RecordBuffer::set(int field, const QString &value)
         m_values[field] = value;
 }
 
+void RecordBuffer::setCaption(const QString &field, const QString &caption)
+{
+    const int index = m_layout->fieldIndex(field);
+    if (index >= 0)
+        m_captions[index] = caption;
+}
+
+QString RecordBuffer::caption(int field) const
+{
+    const QString caption = m_captions.value(field);
+    return caption.isEmpty() ? m_layout->fields.at(field).name : caption;
+}
+
 void RecordBuffer::clear()
 {
+    m_captions.fill(QString());
     for (int i = 0; i < m_values.size(); ++i)
         m_values[i] = isText(m_layout->fields.at(i).type) ? QString() : QStringLiteral("0");
 }
@@ -141,6 +156,29 @@ double leadingNumber(const QString &text)
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
+namespace {
+// The range a numeric field holds: 16-bit for two-byte integers, 32-bit for wider ones, single precision for
+// floating fields. A value outside it would be stored wrapped or undefined.
+bool inRange(const FieldSpec &field, double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    switch (field.type) {
+    case FieldType::Int:
+        if (field.width <= 2)
+            return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    case FieldType::Lng:
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    case FieldType::Sin:
+        return std::abs(value) <= std::numeric_limits<float>::max();
+    case FieldType::Str:
+        break;
+    }
+    return true;
+}
+} // namespace
+
 void StoreRecordBuffer(int table, TableRecordSet &rows)
 {
     const RecordBuffer &buffer = Buffer(table);
@@ -148,37 +186,36 @@ void StoreRecordBuffer(int table, TableRecordSet &rows)
     for (int i = 0; i < fields.size(); ++i) {
         const FieldSpec &field = fields.at(i);
         const QString text = buffer.text(i);
-        switch (field.type) {
-        case FieldType::Str: {
+        if (field.type == FieldType::Str) {
             const int bytes = AnsiLength(text);
             if (bytes > field.width) {
                 raise(rows.database(), EngineErrorNumber::FieldTooSmall,
-                                         QStringLiteral("'%1' 항목은 %2바이트까지 넣을 수 있습니다 (입력 %3바이트). ")
-                                             .arg(field.name)
-                                             .arg(field.width)
-                                             .arg(bytes));
+                      QStringLiteral("'%1' 항목은 %2바이트까지 넣을 수 있습니다 (입력 %3바이트). ")
+                          .arg(buffer.caption(i))
+                          .arg(field.width)
+                          .arg(bytes));
                 continue;
             }
             rows.setValue(field.name, bytes > 0 ? text : QStringLiteral(" "));
-            break;
+            continue;
         }
-        case FieldType::Int:
-            rows.setValue(field.name, qint64(std::trunc(leadingNumber(text))));
-            break;
-        case FieldType::Sin:
-            rows.setValue(field.name, double(float(leadingNumber(text))));
-            break;
-        case FieldType::Lng: {
-            const double value = std::nearbyint(leadingNumber(text));
-            if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
-                raise(rows.database(), 6, QStringLiteral("'%1' 항목의 값이 너무 큽니다. ").arg(field.name));
-                continue;
-            }
-            rows.setValue(field.name, qint32(value));
-            break;
+        const double number = leadingNumber(text);
+        const double value = field.type == FieldType::Sin ? number : std::trunc(field.type == FieldType::Lng ? std::nearbyint(number) : number);
+        if (!inRange(field, value)) {
+            raise(rows.database(), EngineErrorNumber::Overflow,
+                  QStringLiteral("'%1' 항목의 값 %2은(는) 넣을 수 있는 범위를 벗어납니다. ").arg(buffer.caption(i), text));
+            continue;
         }
-        }
+        if (field.type == FieldType::Sin)
+            rows.setValue(field.name, double(float(value)));
+        else
+            rows.setValue(field.name, qint64(value));
     }
+}
+
+bool isValueRefusal(int error)
+{
+    return error == EngineErrorNumber::FieldTooSmall || error == EngineErrorNumber::Overflow;
 }
 
 bool FindRecord(int table, const QString &key, const QString &databasePath, int indexNumber)

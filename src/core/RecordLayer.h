@@ -24,8 +24,11 @@ public:
     void set(const QString &field, const QString &value);
     void set(const QString &field, double value);
     void set(int field, const QString &value);
+    // The caption the user knows a field by, for the messages that refuse its value (the field's name until set).
+    void setCaption(const QString &field, const QString &caption);
+    QString caption(int field) const;
 
-    // Texts empty, numbers 0.
+    // Texts empty, numbers 0, captions back to the field names.
     void clear();
 
 private:
@@ -33,6 +36,7 @@ private:
 
     const TableLayout *m_layout;
     QVector<QString> m_values;
+    QVector<QString> m_captions;
 };
 
 // The buffer of a table number (1, 3, ..., 79).
@@ -43,7 +47,8 @@ void ClearRecordBuffer(int table);
 // Copies the current row of an open record set into the table's buffer; texts trimmed.
 void LoadRecordBuffer(int table, const TableRecordSet &rows);
 // Writes the buffer into the row being added or edited. An empty text is written as one blank; a text longer
-// than its field is refused (the field is not written and the database's error is set), never cut.
+// than its field, or a number outside its field's range, is refused (the field is not written and the
+// database's error is set, naming the field's caption), never cut or wrapped.
 void StoreRecordBuffer(int table, TableRecordSet &rows);
 
 // Finds the row whose chosen index (1-based index number) equals the key, else the row whose index "Code" does,
@@ -60,6 +65,10 @@ int DeleteRecord(int table, const QString &key, const QString &databasePath, int
 void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber);
 // Shows a record-layer error as SaveRecord does: its description followed by its number.
 void ShowRecordError(const EngineError &error);
+
+// Whether an error number is the record layer refusing a value (too long, out of range) rather than the database
+// failing; the message already names the field.
+bool isValueRefusal(int error);
 
 // The error of the last FindRecord, SaveRecord or DeleteRecord (number 0 after success).
 const EngineError &LastRecordError();

@@ -71,7 +71,7 @@ QString NextCertificateNumber(const QString &issueDate, const QString &kind, boo
     return year + serialText(highest + 1);
 }
 
-CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool shownAsNew)
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken)
 {
     CertificateSave result;
     result.yearNumber = yearNumber.trimmed();
@@ -79,7 +79,7 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
     TableRecordSet rows(db);
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
     if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
-        if (shownAsNew && exists(db, certificateKey(result.yearNumber, kind))) {
+        if (renumberIfTaken && exists(db, certificateKey(result.yearNumber, kind))) {
             const int next = highestSerial(db, result.yearNumber.left(4), kind) + 1;
             result.exhausted = next > lastSerial;
             result.renumbered = !result.exhausted;
@@ -103,6 +103,12 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
     if (result.error)
         ShowRecordError(db.error());
     return result;
+}
+
+bool CertificateExists(const QString &yearNumber, const QString &kind)
+{
+    Database db;
+    return db.open(DiagnoseDb(), Database::Mode::ReadOnly) && exists(db, certificateKey(yearNumber, kind));
 }
 
 bool LoadCertificate(const QString &yearNumber, const QString &kind)

@@ -30,11 +30,13 @@ struct CertificateSave {
 };
 
 // Stores the certificate buffer (table 77: the caller filled the kind's fields; key, year, serial and kind are set
-// here) in one write transaction. A certificate shown as new is never saved over one that another workstation
-// stored under the same number in the meantime: the save takes the next free number of its year and kind in the
-// same transaction and says so. A database error rolls everything back and is shown as its description and
-// number.
-CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool shownAsNew);
+// here) in one write transaction. With `renumberIfTaken` (a number the window proposed), the certificate is never
+// saved over one that another workstation stored under the same number in the meantime: the save takes the next
+// free number of its year and kind in the same transaction and says so. Without it, an existing certificate of
+// that number is overwritten. A database error rolls everything back and is shown as its description and number.
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken);
+// Whether a certificate is stored under the year-number and kind.
+bool CertificateExists(const QString &yearNumber, const QString &kind);
 
 // Loads a certificate's row into the buffer of table 77.
 bool LoadCertificate(const QString &yearNumber, const QString &kind);

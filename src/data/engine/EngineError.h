@@ -16,6 +16,7 @@ struct EngineError {
 };
 
 namespace EngineErrorNumber {
+constexpr int Overflow = 6;
 constexpr int NoCurrentRecord = 3021;
 constexpr int FileNotFound = 3024;
 constexpr int ReadOnly = 3027;

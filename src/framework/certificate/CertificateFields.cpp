@@ -1,6 +1,7 @@
 #include "CertificateFields.h"
 
 #include "framework/sheet/Sheet.h"
+#include "framework/widgets/ByteLimit.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
@@ -11,29 +12,31 @@ namespace qam {
 
 Field textField(const QString &column, QLineEdit *edit)
 {
-    return {column, [edit] { return edit->text().trimmed(); }, [edit](const QString &v) { edit->setText(v); }};
+    return {column, [edit] { return edit->text().trimmed(); }, [edit](const QString &v) { edit->setText(v); }, edit,
+            0, 0, [edit](int bytes) { limitToBytes(edit, bytes); }};
 }
 
 Field maskedField(const QString &column, MaskedField *edit)
 {
-    return {column, [edit] { return edit->value(); }, [edit](const QString &v) { edit->setValue(v); }};
+    return {column, [edit] { return edit->value(); }, [edit](const QString &v) { edit->setValue(v); }, edit, 0, 0, {}};
 }
 
 Field dateField(const QString &column, DateField *edit)
 {
-    return {column, [edit] { return edit->text(); }, [edit](const QString &v) { edit->setText(v); }};
+    return {column, [edit] { return edit->text(); }, [edit](const QString &v) { edit->setText(v); }, edit, 0, 0, {}};
 }
 
 Field cellField(const QString &column, Sheet &sheet, int col, int row)
 {
     return {column, [&sheet, col, row] { return sheet.text(col, row).trimmed(); },
-            [&sheet, col, row](const QString &v) { sheet.setText(col, row, v); }};
+            [&sheet, col, row](const QString &v) { sheet.setText(col, row, v); }, &sheet, col, row,
+            [&sheet, col, row](int bytes) { sheet.setEditLength(col, row, bytes); }};
 }
 
 Field optionField(const QString &column, OptionGroup &group)
 {
     return {column, [&group] { return QString::number(group.value()); },
-            [&group](const QString &v) { group.setValue(v.toInt()); }};
+            [&group](const QString &v) { group.setValue(v.toInt()); }, &group, 0, 0, {}};
 }
 
 FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows)

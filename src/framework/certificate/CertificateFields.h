@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLineEdit;
+class QObject;
 
 namespace qam {
 
@@ -19,6 +20,12 @@ struct Field {
     QString column;
     std::function<QString()> read;
     std::function<void(const QString &)> write;
+    // Where the user sees the value: a control, or a cell of a grid's sheet (col, row).
+    const QObject *control = nullptr;
+    int col = 0;
+    int row = 0;
+    // Limits the control to the column's width in bytes; empty for controls whose mask or type bounds them.
+    std::function<void(int bytes)> limit;
 };
 using FieldMap = QVector<Field>;
 

@@ -20,6 +20,7 @@
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
+#include "framework/widgets/OptionGroup.h"
 #include "framework/widgets/Twips.h"
 
 #include <QCloseEvent>
@@ -75,8 +76,12 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
 {
     control->setParent(this);
     control->setGeometry(twipsRect(left, top, width, height));
-    if (label.isEmpty())
+    if (label.isEmpty()) {
+        m_captions.insert(control, m_captionAtLeft.value(left)); // a second line under a captioned field
         return nullptr;
+    }
+    m_captions.insert(control, label.simplified());
+    m_captionAtLeft.insert(left, label.simplified());
     auto *caption = new QLabel(label, this);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
@@ -131,6 +136,7 @@ void CertificateWindow::buildCommonControls()
     Option_Mode = {new QRadioButton(QStringLiteral("영문명칭"), this), new QRadioButton(QStringLiteral("한글명칭"), this)};
     Option_Mode[0]->setGeometry(twipsRect(12200, 390, 1300, 280));
     Option_Mode[1]->setGeometry(twipsRect(13500, 390, 1300, 280));
+    exclusiveGroup(Option_Mode, this);
 
     for (int i = 0; i < 2; ++i) {
         auto *sheet = new Sheet;
@@ -147,10 +153,8 @@ void CertificateWindow::buildCommonControls()
     DiagSheet[0]->setText(1, 0, QStringLiteral("코드"));
     DiagSheet[0]->setText(2, 0, QStringLiteral("상  병  명"));
     DiagSheet[1]->setColumnWidth(1, 123);
-    connect(DiagSpread[0], &SheetView::Change, this, [this](int col, int row) {
-        if (col == 1)
-            EnterDiagnosisCode(row);
-    });
+    // Only Enter in the code column looks a code up (the grid reports it after the cell editor has closed);
+    // leaving the cell any other way keeps the typed text as typed.
     connect(DiagSpread[0], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return;
@@ -214,7 +218,51 @@ void CertificateWindow::initialise()
         auto *date = qobject_cast<DateField *>(from);
         (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
     }
+    applyFieldWidths();
     ResetCertificateWindow();
+}
+
+void CertificateWindow::applyFieldWidths()
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+    for (const Field &field : fields()) {
+        if (!field.limit)
+            continue;
+        for (const FieldSpec &spec : layout.fields)
+            if (spec.type == FieldType::Str && spec.name.compare(field.column, Qt::CaseInsensitive) == 0)
+                field.limit(spec.width);
+    }
+}
+
+QString CertificateWindow::captionOf(const Field &field) const
+{
+    if (field.row > 0) {
+        const int grid = DiagSheet.indexOf(static_cast<Sheet *>(const_cast<QObject *>(field.control)));
+        QString caption = grid >= 0 ? m_captions.value(DiagSpread[grid]) : QString();
+        if (caption.isEmpty() && grid >= 0)
+            caption = DiagSheet[grid]->text(field.col, 0).simplified();
+        return QStringLiteral("%1 %2행").arg(caption.isEmpty() ? field.column : caption).arg(field.row);
+    }
+    const QString caption = m_captions.value(field.control);
+    return caption.isEmpty() ? field.column : caption;
+}
+
+QStringList CertificateWindow::fieldValues()
+{
+    QStringList values{m_chart->text().trimmed(), m_yearNumber->value()};
+    for (const Field &field : fields())
+        values.append(field.read());
+    return values;
+}
+
+void CertificateWindow::markSaved()
+{
+    m_savedValues = fieldValues();
+}
+
+bool CertificateWindow::hasUnsavedInput()
+{
+    return fieldValues() != m_savedValues;
 }
 
 void CertificateWindow::buildFooter()
@@ -276,6 +324,7 @@ void CertificateWindow::ResetCertificateWindow()
         sheet->clearBlockText(-1, -1, -1, -1);
     setCaptionState(QString());
     m_issued->LoadIssuedList(m_spec.kind);
+    markSaved();
 }
 
 void CertificateWindow::applyHandOff(const QString &chart)
@@ -314,11 +363,13 @@ void CertificateWindow::chartEntered()
         }
     }
     bool exhausted = false;
-    m_yearNumber->setValue(NextCertificateNumber(issueDate(), m_spec.kind, &exhausted));
+    m_proposedNumber = NextCertificateNumber(issueDate(), m_spec.kind, &exhausted);
+    m_yearNumber->setValue(m_proposedNumber);
     if (exhausted)
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_spec.printName));
     m_new = true;
     loadChartDiagnoses();
+    markSaved();
     m_yearNumber->setFocus();
 }
 
@@ -386,6 +437,7 @@ void CertificateWindow::ShowCertificate(const QString &key)
     showStoredFields();
     setCaptionState(storedState);
     m_new = false;
+    markSaved();
 }
 
 void CertificateWindow::showStoredFields()
@@ -400,8 +452,11 @@ void CertificateWindow::StoreCertificateFields()
     ClearRecordBuffer(Table::Diagnose);
     RecordBuffer &buffer = Buffer(Table::Diagnose);
     buffer.set(QStringLiteral("tt10"), m_chart->text().trimmed());
-    for (const Field &field : fields())
+    buffer.setCaption(QStringLiteral("tt10"), QStringLiteral("병록번호"));
+    for (const Field &field : fields()) {
         buffer.set(field.column, field.read());
+        buffer.setCaption(field.column, captionOf(field));
+    }
 }
 
 void CertificateWindow::DiagCom_Click(int index)
@@ -423,15 +478,29 @@ void CertificateWindow::saveCertificate()
         showMessage(QStringLiteral("년번호를 정확히 입력하세요"));
         return;
     }
+    // Only the number the window proposed moves on when another workstation took it meanwhile; a number the
+    // user typed is the user's choice, and an existing one is overwritten after asking.
+    const bool proposed = m_new && yearNumber == m_proposedNumber;
+    if (m_new && !proposed && CertificateExists(yearNumber, m_spec.kind)) {
+        Message question;
+        question.text = QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?");
+        question.buttons = MessageButtons::YesNo;
+        question.icon = MessageIcon::Question;
+        question.defaultAnswer = MessageAnswer::No;
+        if (messages().show(question) != MessageAnswer::Yes)
+            return;
+    }
     StoreCertificateFields();
-    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, m_new);
+    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, proposed);
     if (saved.exhausted) {
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
                         .arg(yearNumber.left(4), m_spec.printName));
         return;
     }
     if (saved.error > 0) {
-        showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
+        // A refused value was already named by its caption; anything else is the database's.
+        if (!isValueRefusal(saved.error))
+            showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
         return;
     }
     if (saved.renumbered) {
@@ -441,6 +510,7 @@ void CertificateWindow::saveCertificate()
                              MaskedField::formatted(QStringLiteral("####-####"), saved.yearNumber)));
     }
     m_new = false;
+    markSaved();
     PrintCertificate();
     QCoreApplication::processEvents();
     ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window

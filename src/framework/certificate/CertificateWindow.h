@@ -5,6 +5,7 @@
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/Sheet.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -70,6 +71,8 @@ public:
     void SSTab1_Click(int tab);
     const CertificateKindSpec &kindSpec() const { return m_spec; }
     bool shownAsNew() const { return m_new; }
+    // The user changed a field since the window was reset, filled from a chart, loaded or saved.
+    bool hasUnsavedInput();
 
     // The flows, named after what starts them.
     void DiagCom_Click(int index);
@@ -132,6 +135,11 @@ private:
     void saveCertificate();
     void setCaptionState(const QString &state);
     void moveFocusFrom(QWidget *widget);
+    void applyFieldWidths();
+    // The caption the user reads beside a field ("환자의 성명", "향후치료의견 3행").
+    QString captionOf(const Field &field) const;
+    QStringList fieldValues();
+    void markSaved(); // what the fields hold now counts as nothing to lose
 
     CertificateKindSpec m_spec;
     QLineEdit *m_chart = nullptr;
@@ -142,6 +150,10 @@ private:
     IssuedListPanel *m_issued = nullptr;
     ChartHistoryPanel *m_chartHistory = nullptr;
     QVector<Visit> m_visits; // the patient's visits, oldest first
+    QHash<const QObject *, QString> m_captions;
+    QHash<int, QString> m_captionAtLeft; // the last caption placed at a left edge, for the lines under it
+    QString m_proposedNumber;            // the year-number the window proposed for a new certificate
+    QStringList m_savedValues;
     bool m_new = true;
     bool m_chartTabLoaded = false;
 };

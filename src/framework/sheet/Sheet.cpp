@@ -1,5 +1,7 @@
 #include "framework/sheet/Sheet.h"
 
+#include "core/KoreanText.h"
+
 #include "framework/sheet/CellTextOrder.h"
 
 namespace qam {
@@ -98,9 +100,14 @@ QString Sheet::text(int col, int row) const
     return it == m_cells.cend() ? QString() : it->text;
 }
 
-void Sheet::setText(int col, int row, const QString &text)
+void Sheet::setText(int col, int row, const QString &value)
 {
-    if (!isValidCell(col, row) || this->text(col, row) == text)
+    if (!isValidCell(col, row))
+        return;
+    // A cell with an edit length never holds more: what the program places there is cut like what is typed.
+    const int limit = format(col, row).editLength;
+    const QString text = limit > 0 ? LeftBytes(value, limit) : value;
+    if (this->text(col, row) == text)
         return;
     Cell &cell = m_cells[key(col, row)];
     cell.text = text;

@@ -48,7 +48,7 @@ struct CellFormat {
     bool locked = false; // read-only in the view
     CellType type = CellType::Edit;
     QStringList items;  // the drop-down list's entries
-    int editLength = 0; // most characters a user may type; 0: no limit
+    int editLength = 0; // most bytes (Korean code page) the cell holds, typed or placed; 0: no limit
     bool wordWrap = false;
     CellBorders borders;
 

@@ -2,6 +2,7 @@
 
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetTableModel.h"
+#include "framework/widgets/ByteLimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
     edit->setFrame(false);
     const int length = index.data(SheetTableModel::EditLengthRole).toInt();
     if (length > 0)
-        edit->setMaxLength(length);
+        edit->setValidator(new ByteLengthValidator(length, edit));
     return edit;
 }
 

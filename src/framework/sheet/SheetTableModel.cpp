@@ -105,8 +105,6 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
     QString text;
     if (role == Qt::EditRole && (format.type == CellType::Edit || format.type == CellType::ComboBox)) {
         text = value.toString();
-        if (format.editLength > 0)
-            text.truncate(format.editLength);
     } else if (role == Qt::CheckStateRole && format.type == CellType::CheckBox) {
         text = value.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
     } else {

@@ -89,6 +89,12 @@ void SheetView::followActiveCell(int col, int row)
 
 void SheetView::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() == EditingState) {
+        // Enter the cell editor did not take: the editor commits and closes first, then reports it (closeEditor).
+        event->accept();
+        return;
+    }
     m_keySuppressed = false;
     emit KeyDown(event->key(), event->modifiers());
     if (m_keySuppressed) {
@@ -96,6 +102,19 @@ void SheetView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // The delegate ends an edit with "submit" only for Enter. The key is reported after this commit has returned,
+    // never from inside it: a handler that opens a modal window would otherwise run its event loop while the
+    // view is still committing and deleting the editor.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        QMetaObject::invokeMethod(this, [this] {
+            m_keySuppressed = false;
+            emit KeyDown(Qt::Key_Return, Qt::NoModifier);
+        }, Qt::QueuedConnection);
 }
 
 void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -35,12 +35,15 @@ signals:
     void Click(int col, int row);
     void DblClick(int col, int row);
     void Change(int col, int row); // after the user edited the cell
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers); // before the grid acts on the key
+    // Before the grid acts on the key. Enter typed in a cell editor arrives once the editor has committed its text
+    // and closed, from the event loop, so a handler may open a modal window.
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Whenever the current cell moves, by the user or by the program setting the sheet's active cell.
     void LeaveCell(int col, int row, int newCol, int newRow);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:

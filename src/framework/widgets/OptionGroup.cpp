@@ -32,4 +32,13 @@ void OptionGroup::setValue(int position)
         m_options.at(i)->setChecked(i + 1 == position);
 }
 
+QButtonGroup *exclusiveGroup(const QList<QRadioButton *> &options, QObject *parent)
+{
+    auto *group = new QButtonGroup(parent);
+    group->setExclusive(true);
+    for (QRadioButton *option : options)
+        group->addButton(option);
+    return group;
+}
+
 } // namespace qam

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QButtonGroup>
 #include <QList>
 #include <QObject>
 #include <QRadioButton>
@@ -21,5 +22,9 @@ public:
 private:
     QList<QRadioButton *> m_options;
 };
+
+// Option buttons of which exactly one is chosen (a form choice, the name language), grouped on their own:
+// option buttons that merely share a parent widget would otherwise act as one group.
+QButtonGroup *exclusiveGroup(const QList<QRadioButton *> &options, QObject *parent);
 
 } // namespace qam

@@ -1,6 +1,9 @@
 #include "WidgetMessages.h"
 
 #include <QApplication>
+#include "FocusReturn.h"
+
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace qam {
@@ -46,6 +49,13 @@ MessageAnswer WidgetMessages::show(const Message &message)
     QMessageBox box(iconOf(message.icon), message.title.isEmpty() ? applicationTitle() : message.title, message.text,
                     buttonsOf(message.buttons), QApplication::activeWindow());
     box.setDefaultButton(buttonOf(message.defaultAnswer));
+    // The clinic reads Korean on every button, whether or not Qt's Korean translation is installed.
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
+        {QMessageBox::Yes, "예"}, {QMessageBox::No, "아니오"}, {QMessageBox::Ok, "확인"}, {QMessageBox::Cancel, "취소"}};
+    for (const auto &[button, caption] : captions)
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(QString::fromUtf8(caption));
+    const FocusReturn focusReturn;
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
