@@ -21,6 +21,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -232,6 +233,34 @@ private slots:
                     QVERIFY2(other->isChecked() == before.value(other),
                              qPrintable(option->text() + " changed " + other->text()));
         }
+    }
+
+    void everyGridLineShows_data() { everyOptionPairIsItsOwnGroup_data(); }
+
+    // What prints is what the user saw: every line of every grid shows without scrolling, under a heading that
+    // says what the grid holds, in a window that fits a 1280 x 1024 screen.
+    void everyGridLineShows()
+    {
+        QFETCH(QString, kind);
+        ScriptedMessages messages;
+        std::unique_ptr<CertificateWindow> window = makeWindow(kind);
+        showActive(*window);
+        for (SheetView *grid : window->DiagSpread) {
+            const int rows = grid->sheet()->maxRows();
+            const int lastBottom = grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1);
+            QVERIFY2(grid->rowViewportPosition(0) >= 0 && lastBottom <= grid->viewport()->height(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(grid->objectName()).arg(lastBottom).arg(grid->viewport()->height())));
+            for (int col = 1; col <= grid->sheet()->maxCols(); ++col) {
+                const QString heading = grid->model()->headerData(col - 1, Qt::Horizontal).toString();
+                QVERIFY2(heading.trimmed().size() != 1 || !heading.trimmed().at(0).isUpper(), qPrintable(heading));
+            }
+            // Nothing of the window lies under a grid.
+            for (QWidget *other : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (other != grid && other->isVisible() && !qobject_cast<QLabel *>(other))
+                    QVERIFY2(!other->geometry().intersects(grid->geometry()) || other->x() < grid->x(),
+                             qPrintable(other->objectName() + " " + other->metaObject()->className()));
+        }
+        QVERIFY(window->height() <= 1024 - 40 && window->width() <= 1280);
     }
 
     void aSurgeryRecordIsStoredAndPrintedAsOne()

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,6 +87,7 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(twipsRect(std::max(0, left - labelWidth - 30), top, labelWidth, height));
+    m_captionPanels.insert(control, caption);
     return caption;
 }
 
@@ -219,7 +221,38 @@ void CertificateWindow::initialise()
         (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
     }
     applyFieldWidths();
+    fitGridsToTheirLines();
     ResetCertificateWindow();
+}
+
+void CertificateWindow::fitGridsToTheirLines()
+{
+    // Headings say what a grid holds: the caption beside it, where the kind gave none of its own.
+    const QString caption = m_captions.value(DiagSpread[1]);
+    for (int col = 1; col <= DiagSheet[1]->maxCols(); ++col)
+        if (DiagSheet[1]->text(col, 0).isEmpty())
+            DiagSheet[1]->setText(col, 0, col == m_spec.phraseColumn ? (caption.isEmpty() ? QStringLiteral("소  견") : caption)
+                                                                   : QStringLiteral(" "));
+    // Every line of a grid shows without scrolling, so nothing prints that the user did not see: a grid taller
+    // than its place pushes what lies below it down, and the window grows by as much.
+    QList<SheetView *> grids(DiagSpread.cbegin(), DiagSpread.cend());
+    std::sort(grids.begin(), grids.end(), [](SheetView *a, SheetView *b) { return a->y() < b->y(); });
+    for (SheetView *grid : grids) {
+        if (!grid->isVisibleTo(this) || grid->parentWidget() != this)
+            continue;
+        const int needed = grid->horizontalHeader()->height() + grid->verticalHeader()->length() + 2 * grid->frameWidth();
+        const int extra = needed - grid->height();
+        if (extra <= 0)
+            continue;
+        const int bottom = grid->geometry().bottom();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child != grid && !child->isWindow() && child->y() > bottom - 2)
+                child->move(child->x(), child->y() + extra);
+        if (QLabel *panel = m_captionPanels.value(grid))
+            panel->resize(panel->width(), panel->height() + extra);
+        grid->resize(grid->width(), needed);
+        resize(width(), height() + extra);
+    }
 }
 
 void CertificateWindow::applyFieldWidths()

@@ -136,6 +136,7 @@ private:
     void setCaptionState(const QString &state);
     void moveFocusFrom(QWidget *widget);
     void applyFieldWidths();
+    void fitGridsToTheirLines();
     // The caption the user reads beside a field ("환자의 성명", "향후치료의견 3행").
     QString captionOf(const Field &field) const;
     QStringList fieldValues();
@@ -151,6 +152,7 @@ private:
     ChartHistoryPanel *m_chartHistory = nullptr;
     QVector<Visit> m_visits; // the patient's visits, oldest first
     QHash<const QObject *, QString> m_captions;
+    QHash<const QWidget *, QLabel *> m_captionPanels;
     QHash<int, QString> m_captionAtLeft; // the last caption placed at a left edge, for the lines under it
     QString m_proposedNumber;            // the year-number the window proposed for a new certificate
     QStringList m_savedValues;

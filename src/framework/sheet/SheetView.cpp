@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 
 namespace qam {
 
@@ -70,8 +71,21 @@ void SheetView::applyGeometry()
     const double scale = pixelsPerMm();
     for (int col = 1; col <= m_sheet->maxCols(); ++col)
         setColumnWidth(col - 1, qRound(m_sheet->columnWidth(col) * scale));
+    // Rows take the default height in one call, however many there are; only the rows the sheet sizes itself
+    // are resized one by one (a resize per row costs time in proportion to the rows, so thousands of them would
+    // take seconds).
+    const int defaultHeight = qRound(m_sheet->defaultRowHeight() * scale);
+    verticalHeader()->setDefaultSectionSize(defaultHeight);
+    QSet<int> sized;
     for (int row = 1; row <= m_sheet->maxRows(); ++row)
+        if (m_sheet->hasRowHeight(row))
+            sized.insert(row);
+    for (int row : std::as_const(m_sizedRows))
+        if (!sized.contains(row) && row <= m_sheet->maxRows())
+            setRowHeight(row - 1, defaultHeight);
+    for (int row : std::as_const(sized))
         setRowHeight(row - 1, qRound(m_sheet->rowHeight(row) * scale));
+    m_sizedRows = sized;
     verticalHeader()->setFixedWidth(qRound(m_sheet->columnWidth(0) * scale));
     horizontalHeader()->setFixedHeight(qRound(m_sheet->rowHeight(0) * scale));
     clearSpans();

@@ -3,6 +3,7 @@
 #include "framework/sheet/Sheet.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 
 namespace qam {
@@ -53,6 +54,7 @@ private:
     QPointer<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;
     bool m_keySuppressed = false;
+    QSet<int> m_sizedRows; // rows given a height of their own at the last layout
 };
 
 } // namespace qam
