@@ -42,9 +42,9 @@ FrmDiagnose0::FrmDiagnose0(const CertificateKindSpec &kind, QWidget *parent) : C
     DiagOption = {new QRadioButton(QStringLiteral("1.입원")), new QRadioButton(QStringLiteral("2.외래"))};
 
     // Places as on the clinic's form (twips), each with its caption panel.
-    place(DiagText[0], QStringLiteral("보험자(기관)기호"), 1410, 1920, 1450, 300);
-    place(DiagText[1], QStringLiteral("보험자(기관)명칭"), 4230, 1920, 1600, 300);
-    place(DiagText[2], QStringLiteral("의료보험증번호"), 7530, 1920, 1700, 300, 1600);
+    place(DiagText[0], QStringLiteral("보험자(기관)기호"), 1410, 1920, 1250, 300);
+    place(DiagText[1], QStringLiteral("보험자(기관)명칭"), 4020, 1920, 2400, 300); // a whole insurer name
+    place(DiagText[2], QStringLiteral("의료보험증번호"), 7780, 1920, 1450, 300);
     place(DiagText[3], QStringLiteral("피보험자성명"), 1410, 2400, 1450, 300);
     moveResidentField(QStringLiteral("주민등록번호"), digitsOnlyResident, 4230, 2400, 2000, 300);
     place(DiagText[4], QStringLiteral("수진자  성명"), 1410, 2760, 1450, 300);
@@ -52,9 +52,9 @@ FrmDiagnose0::FrmDiagnose0(const CertificateKindSpec &kind, QWidget *parent) : C
     place(DiagText[5], QStringLiteral("수진자  주소"), 1410, 3120, 7800, 300);
     place(DiagText[6], QString(), 1410, 3450, 7800, 300);
     place(DiagSpread[0], QStringLiteral("상  병  명"), 1410, 3810, 7800, 800);
-    place(DiagCombo[0], QStringLiteral("진 료 기 간"), 1410, 4650, 1450, 300);
-    place(DiagCombo[1], QString(), 2910, 4650, 1450, 300);
-    place(DiagOption[0], QStringLiteral("진 료 구 분"), 5850, 4680, 1300, 280);
+    place(DiagCombo[0], QStringLiteral("진 료 기 간"), 1410, 4650, 1700, 300);
+    place(DiagCombo[1], QString(), 3160, 4650, 1700, 300);
+    place(DiagOption[0], QStringLiteral("진 료 구 분"), 6240, 4680, 1200, 280, 1300);
     place(DiagOption[1], QString(), 7620, 4680, 1300, 280);
     SSPanel13 = place(DiagSpread[1], QStringLiteral("환자상태 및\n진 료 소 견"), 1410, 5040, 7800, 3300);
     place(DiagCombo[2], QStringLiteral("발 행 일 자"), 6240, 8550, 1700, 300);

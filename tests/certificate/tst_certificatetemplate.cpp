@@ -9,6 +9,7 @@
 #include "core/KoreanText.h"
 #include "core/Setup.h"
 #include "framework/certificate/IssuedListPanel.h"
+#include "framework/chart/ChartHistoryPanel.h"
 #include "framework/certificate/PhrasePanel.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/seams/Modals.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <memory>
 
@@ -261,6 +263,28 @@ private slots:
                              qPrintable(other->objectName() + " " + other->metaObject()->className()));
         }
         QVERIFY(window->height() <= 1024 - 40 && window->width() <= 1280);
+    }
+
+    // The chart tab keeps its sort keys and shows dates: "20261205" as 2026-12-05, a month's diseases as the month.
+    void theChartTabShowsDates()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        window.applyHandOff(row(file("chart/Cht2612.mdb"), "select code from dis where code1 is not null limit 1")
+                                .value("code").toString());
+        window.SSTab1->setCurrentIndex(2);
+        ChartHistoryPanel &panel = *window.chartHistory();
+        bool sawMonth = false, sawDay = false;
+        for (int r = 1; r <= panel.ChtSp10Sheet.maxRows() && !panel.ChtSp10Sheet.text(3, r).isEmpty(); ++r) {
+            const QString key = panel.ChtSp10Sheet.text(3, r);
+            const QString shown = panel.ChtSp10->model()->index(r - 1, 2).data().toString();
+            const bool month = key.endsWith("99");
+            sawMonth |= month;
+            sawDay |= !month;
+            QCOMPARE(shown, month ? key.left(4) + "-" + key.mid(4, 2) : key.left(4) + "-" + key.mid(4, 2) + "-" + key.right(2));
+        }
+        QVERIFY(sawMonth && sawDay);
     }
 
     void aSurgeryRecordIsStoredAndPrintedAsOne()

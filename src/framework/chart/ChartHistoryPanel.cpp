@@ -2,6 +2,7 @@
 
 #include "ChartHistory.h"
 #include "core/Setup.h"
+#include "framework/sheet/SheetTableModel.h"
 #include "framework/sheet/SheetView.h"
 
 #include <QComboBox>
@@ -60,6 +61,13 @@ ChartHistoryPanel::ChartHistoryPanel(QWidget *parent) : QWidget(parent)
     ChtSp10Sheet.setMaxCols(9); // the window loads the grid's layout file
     ChtSp10 = new SheetView(this);
     ChtSp10->setSheet(&ChtSp10Sheet);
+    // Column 3 keeps the day as its sort key ("20261205", a month's diseases "20261299"); the user reads dates.
+    ChtSp10->sheetModel()->setDisplayText(3, [](const QString &key) {
+        if (key.size() != 8)
+            return key;
+        const QString month = key.left(4) + u'-' + key.mid(4, 2);
+        return key.endsWith(QStringLiteral("99")) ? month : month + u'-' + key.right(2);
+    });
     progress = new QProgressBar(this);
     progress->hide();
 

@@ -61,8 +61,12 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     const int row = rowOf(index);
     const CellFormat format = m_sheet->format(col, row);
     switch (role) {
-    case Qt::DisplayRole:
-        return format.type == CellType::CheckBox ? QVariant() : QVariant(m_sheet->text(col, row));
+    case Qt::DisplayRole: {
+        if (format.type == CellType::CheckBox)
+            return {};
+        const auto shown = m_shown.constFind(col);
+        return shown == m_shown.cend() ? m_sheet->text(col, row) : (*shown)(m_sheet->text(col, row));
+    }
     case Qt::EditRole:
         return m_sheet->text(col, row);
     case Qt::CheckStateRole:

@@ -3,6 +3,8 @@
 #include "framework/sheet/Sheet.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <functional>
 #include <QPointer>
 
 namespace qam {
@@ -25,6 +27,9 @@ public:
     explicit SheetTableModel(Sheet *sheet, QObject *parent = nullptr);
 
     Sheet *sheet() const { return m_sheet; }
+    // How a column's texts show on screen when they are kept in another form (sort keys shown as dates); the
+    // sheet's texts, which sorting and printing use, stay as they are.
+    void setDisplayText(int col, std::function<QString(const QString &)> shown) { m_shown.insert(col, std::move(shown)); }
     QModelIndex cellIndex(int col, int row) const { return index(row - 1, col - 1); }
     static int colOf(const QModelIndex &index) { return index.column() + 1; }
     static int rowOf(const QModelIndex &index) { return index.row() + 1; }
@@ -46,6 +51,7 @@ private:
     void onStructureChanged();
 
     QPointer<Sheet> m_sheet;
+    QHash<int, std::function<QString(const QString &)>> m_shown;
     int m_rows = 0; // the size views were last told about
     int m_cols = 0;
 };
