@@ -41,4 +41,15 @@ void showMessage(const QString &text)
     messages().show(message);
 }
 
+bool askYes(const QString &text, const QString &title, MessageAnswer defaultAnswer)
+{
+    Message question;
+    question.text = text;
+    question.title = title;
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    question.defaultAnswer = defaultAnswer;
+    return messages().show(question) == MessageAnswer::Yes;
+}
+
 } // namespace qam

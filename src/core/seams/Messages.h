@@ -34,5 +34,7 @@ void setMessageService(MessageService *service);
 
 // A plain OK box with the application title.
 void showMessage(const QString &text);
+// A Yes/No question (the application title when `title` is empty); true when the answer is Yes.
+bool askYes(const QString &text, const QString &title = {}, MessageAnswer defaultAnswer = MessageAnswer::Yes);
 
 } // namespace qam

@@ -515,12 +515,7 @@ void CertificateWindow::saveCertificate()
     // user typed is the user's choice, and an existing one is overwritten after asking.
     const bool proposed = m_new && yearNumber == m_proposedNumber;
     if (m_new && !proposed && CertificateExists(yearNumber, m_spec.kind)) {
-        Message question;
-        question.text = QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?");
-        question.buttons = MessageButtons::YesNo;
-        question.icon = MessageIcon::Question;
-        question.defaultAnswer = MessageAnswer::No;
-        if (messages().show(question) != MessageAnswer::Yes)
+        if (!askYes(QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?"), {}, MessageAnswer::No))
             return;
     }
     StoreCertificateFields();
@@ -552,13 +547,7 @@ void CertificateWindow::saveCertificate()
 
 bool CertificateWindow::PrintCertificate()
 {
-    Message question;
-    question.text = printName() + QStringLiteral("를 출력 합니다.");
-    question.title = printName() + QStringLiteral(" 출력");
-    question.buttons = MessageButtons::YesNo;
-    question.icon = MessageIcon::Question;
-    question.defaultAnswer = MessageAnswer::Yes;
-    if (messages().show(question) != MessageAnswer::Yes)
+    if (!askYes(printName() + QStringLiteral("를 출력 합니다."), printName() + QStringLiteral(" 출력")))
         return false;
     for (const PrintCell &cell : printCells())
         PrintSpread.setText(cell.col, cell.row, cell.text());
@@ -581,13 +570,7 @@ void CertificateWindow::deleteCertificate()
     const QString yearNumber = m_yearNumber->value().trimmed();
     if (yearNumber.isEmpty() || m_chart->text().trimmed().isEmpty())
         return;
-    Message question;
-    question.text = QStringLiteral("자료를 지웁니다.");
-    question.title = QStringLiteral("자료 삭제");
-    question.buttons = MessageButtons::YesNo;
-    question.icon = MessageIcon::Question;
-    question.defaultAnswer = MessageAnswer::Yes;
-    if (messages().show(question) != MessageAnswer::Yes)
+    if (!askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
         return;
     if (DeleteCertificate(yearNumber, m_spec.kind) > 0) {
         showMessage(QStringLiteral("데이타베이스 확인"));
