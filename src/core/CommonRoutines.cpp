@@ -20,7 +20,7 @@ QStringList &holidays()
 
 QString ComputeAge(const QDate &reference, const QString &number)
 {
-    const QString digits = number.trimmed();
+    const QString digits = residentDigits(number);
     QString birthText;
     if (digits.size() == 13) {
         int century = residentCentury(digits);
@@ -38,7 +38,8 @@ QString ComputeAge(const QDate &reference, const QString &number)
     for (const QChar c : birthText)
         digitsOnly = digitsOnly && c.isDigit();
     const QDate birth = digitsOnly ? QDate::fromString(birthText, QStringLiteral("yyyyMMdd")) : QDate();
-    if (!birth.isValid() || !reference.isValid())
+    // A birth after the reference date is a typing error or a wrong century, not a negative age.
+    if (!birth.isValid() || !reference.isValid() || birth > reference)
         return cannotCompute;
 
     int years = reference.year() - birth.year();

@@ -1,5 +1,7 @@
 #include "HandOff.h"
 
+#include "KoreanText.h"
+
 namespace qam {
 
 QString chartFromClipboardText(const QString &text)
@@ -8,7 +10,8 @@ QString chartFromClipboardText(const QString &text)
     if (text.size() <= prefix.size() || !text.startsWith(prefix, Qt::CaseSensitive))
         return {};
     const QString chart = text.mid(prefix.size()).trimmed();
-    if (chart.isEmpty() || chart.size() > 15)
+    // The chart field holds 15 bytes of the Korean code page, where a Hangul syllable takes two.
+    if (chart.isEmpty() || AnsiLength(chart) > 15)
         return {};
     for (const QChar c : chart) {
         if (!c.isPrint())

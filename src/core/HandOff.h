@@ -5,9 +5,9 @@
 namespace qam {
 
 // The chart number in a clipboard text that the calling program left: "DIAG" followed by the chart number.
-// Only 1 to 15 printable characters after the prefix (blanks around them trimmed) are taken; anything else, or
-// a prefix in another case, hands nothing over. The clipboard is any local program's to write, so the number
-// is never used but as a bound value.
+// Only printable characters after the prefix (blanks around them trimmed) that fit the chart field, 1 to 15 bytes
+// in the Korean code page, are taken; anything else, or a prefix in another case, hands nothing over. The
+// clipboard is any local program's to write, so the number is never used but as a bound value.
 QString chartFromClipboardText(const QString &text);
 
 } // namespace qam

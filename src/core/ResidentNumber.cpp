@@ -3,11 +3,21 @@
 #include "CommonRoutines.h"
 #include "core/seams/Clock.h"
 
+#include <algorithm>
+
 namespace qam {
+
+QString residentDigits(const QString &number)
+{
+    QString digits = number.trimmed();
+    if (digits.size() > 6 && digits.at(6) == u'-')
+        digits.remove(6, 1);
+    return digits;
+}
 
 int residentCentury(const QString &number)
 {
-    const QString digits = number.trimmed();
+    const QString digits = residentDigits(number);
     if (digits.size() < 7)
         return 0;
     switch (digits.at(6).unicode()) {
@@ -20,11 +30,14 @@ int residentCentury(const QString &number)
 
 ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference)
 {
-    const QString digits = number.trimmed();
+    const QString digits = residentDigits(number);
     ResidentInfo info;
-    const QChar sexDigit = digits.size() >= 7 ? digits.at(6) : QChar();
-    info.sex = QStringLiteral("13579").contains(sexDigit) && !sexDigit.isNull() ? QStringLiteral("남")
-                                                                                 : QStringLiteral("여");
+    // Only a digit in the 7th place tells the sex; a short number or a letter there prints no sex at all.
+    switch (digits.size() >= 7 ? digits.at(6).unicode() : 0) {
+    case '1': case '3': case '5': case '7': case '9': info.sex = QStringLiteral("남"); break;
+    case '2': case '4': case '6': case '8': case '0': info.sex = QStringLiteral("여"); break;
+    default: break;
+    }
     int century = residentCentury(digits);
     if (century == 0)
         century = (digits.left(2).toInt() < 10 && Clock::today().year() / 100 > 19) ? 20 : 19;
@@ -34,7 +47,8 @@ ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference)
     const QString age = ComputeAge(reference, digits);
     bool ok = false;
     const int years = age.section(u'.', 0, 0).toInt(&ok);
-    info.age = ok ? years : 0;
+    if (ok)
+        info.age = years;
     return info;
 }
 

@@ -3,7 +3,13 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace qam {
+
+// A resident registration number as the decoders read it: trimmed, and without the dash some patient records
+// keep in the 7th place ("######-#######"), so a stored dash changes nothing.
+QString residentDigits(const QString &number);
 
 // The century digits (18, 19 or 20) that the 7th character of a resident registration number gives:
 // 1, 2, 5, 6 for the 1900s, 3, 4, 7, 8 for the 2000s, 9 and 0 for the 1800s; 0 when there is no such character.
@@ -11,13 +17,13 @@ int residentCentury(const QString &number);
 
 // What a resident registration number tells of its holder, as every certificate shows it.
 struct ResidentInfo {
-    QDate birth;  // invalid when the number holds no valid date
-    QString sex;  // "남" for 1, 3, 5, 7, 9 in the 7th place, else "여"
-    int age = 0;  // whole years on the reference date; 0 when it cannot be computed
+    QDate birth;             // invalid when the number holds no valid date
+    QString sex;             // "남" for 1, 3, 5, 7, 9 in the 7th place, "여" for 2, 4, 6, 8, 0; empty otherwise
+    std::optional<int> age;  // whole years on the reference date; none when ComputeAge cannot compute it
 };
 
-// Decodes a 13-character number (the dash left out). Without a century digit the birth year falls back to the
-// rule of today's date: "20" for numbers beginning below 10 when today is in the 2000s, else "19".
+// Decodes a 13-character number (with or without its dash). Without a century digit the birth year falls back
+// to the rule of today's date: "20" for numbers beginning below 10 when today is in the 2000s, else "19".
 ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference);
 
 } // namespace qam

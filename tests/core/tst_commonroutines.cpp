@@ -39,7 +39,19 @@ private slots:
         QTest::newRow("invalid day") << "2026-12-12" << "2026-01-01" << "6002301234567" << "계산불능";
         QTest::newRow("letters in the date") << "2026-12-12" << "2026-01-01" << "60a3011234567" << "계산불능";
         QTest::newRow("12 characters") << "2026-12-12" << "2026-01-01" << "600306123456" << "계산불능";
-        QTest::newRow("14 characters") << "2026-12-12" << "2026-01-01" << "600306-1234567" << "계산불능";
+        QTest::newRow("14 characters") << "2026-12-12" << "2026-01-01" << "60030612345678" << "계산불능";
+        // A number stored with its dash is the same number.
+        QTest::newRow("dashed") << "2026-12-12" << "1998-03-05" << "600306-1234567" << "37.11";
+        QTest::newRow("dashed, 7th digit 4") << "1998-01-01" << "2026-03-15" << "050315-4234567" << "21.0";
+        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "2026-03-15" << "050315-X234567" << "21.0";
+        QTest::newRow("dashed, blanks trimmed") << "2026-12-12" << "1998-03-05" << " 600306-1234567 " << "37.11";
+        QTest::newRow("dash in the wrong place") << "2026-12-12" << "1998-03-05" << "6003061-234567" << "계산불능";
+        // Nobody is younger than nought.
+        QTest::newRow("born on the reference date") << "2026-12-12" << "2026-12-31" << "2612313234567" << "0.0";
+        QTest::newRow("born days after the reference") << "2026-12-12" << "2026-12-30" << "2612313234567" << "계산불능";
+        QTest::newRow("born months after the reference") << "2026-12-12" << "2026-01-01" << "2612313234567" << "계산불능";
+        QTest::newRow("born years after the reference") << "2026-12-12" << "1998-03-05" << "0503154234567" << "계산불능";
+        QTest::newRow("15 characters, born later") << "2026-12-12" << "1998-03-05" << "20050315ABCDEFG" << "계산불능";
         QTest::newRow("empty") << "2026-12-12" << "2026-01-01" << "" << "계산불능";
         QTest::newRow("invalid reference") << "2026-12-12" << "2026-02-30" << "6003061234567" << "계산불능";
         QTest::newRow("blanks trimmed") << "2026-12-12" << "1998-03-05" << " 6003061234567 " << "37.11";

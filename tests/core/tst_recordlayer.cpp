@@ -160,6 +160,80 @@ private slots:
         QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), "Diagnose"), 1);
     }
 
+    // A value its field cannot hold is refused as a whole: the message names the caption the user knows the field
+    // by, and no row is added. Numbers are never wrapped, saturated or stored as 0.
+    void valueOutOfItsFieldIsRefused_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("error");
+        const int overflow = EngineErrorNumber::Overflow;
+        QTest::newRow("i4 one above the top") << int(Table::Diagnose) << "tn1" << "2147483648" << overflow;
+        QTest::newRow("i4 one below the bottom") << int(Table::Diagnose) << "tn20" << "-2147483649" << overflow;
+        QTest::newRow("i4 exponent") << int(Table::Diagnose) << "tn5" << "1e30" << overflow;
+        QTest::newRow("i4 beyond a double") << int(Table::Diagnose) << "tn5" << "1e400" << overflow;
+        QTest::newRow("i4 negative beyond a double") << int(Table::Diagnose) << "tn5" << "-1e400" << overflow;
+        QTest::newRow("i2 above 32767") << int(Table::Sel) << "Kwa" << "40000" << overflow;
+        QTest::newRow("i2 below -32768") << int(Table::Sel) << "tn1" << "-32769" << overflow;
+        QTest::newRow("text too long") << int(Table::Diagnose) << "tt2" << "가나다라마바사" << int(EngineErrorNumber::FieldTooSmall);
+    }
+    void valueOutOfItsFieldIsRefused()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, error);
+        TempClinic clinic;
+        clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        const QString tableName = TableCatalogue::instance().layout(table).tableName;
+        RecordBuffer &buffer = Buffer(table);
+        buffer.set("Key", "2026000102");
+        buffer.set(field, value);
+        buffer.setCaption(field, "발급 매수");
+
+        ScriptedMessages messages;
+        messages.expect("'발급 매수'");
+        QCOMPARE(SaveRecord(table, "2026000102", diagnoseDb, 1), error);
+        QVERIFY(messages.allAnswered());
+        QVERIFY(isValueRefusal(error));
+        QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), tableName), 0);
+    }
+
+    void numberAtTheEdgeOfItsFieldIsStoredExactly_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qlonglong>("stored");
+        QTest::newRow("i4 top") << int(Table::Diagnose) << "tn1" << "2147483647" << 2147483647LL;
+        QTest::newRow("i4 bottom") << int(Table::Diagnose) << "tn20" << "-2147483648" << -2147483648LL;
+        QTest::newRow("i4 negative") << int(Table::Diagnose) << "tn5" << "-5" << -5LL;
+        QTest::newRow("i4 exponent in range") << int(Table::Diagnose) << "tn5" << "1e9" << 1000000000LL;
+        QTest::newRow("i2 top") << int(Table::Sel) << "Kwa" << "32767" << 32767LL;
+        QTest::newRow("i2 bottom") << int(Table::Sel) << "tn1" << "-32768" << -32768LL;
+    }
+    void numberAtTheEdgeOfItsFieldIsStoredExactly()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(qlonglong, stored);
+        TempClinic clinic;
+        clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
+        const QString tableName = TableCatalogue::instance().layout(table).tableName;
+        RecordBuffer &buffer = Buffer(table);
+        buffer.set("Key", "2026000102");
+        buffer.set(field, value);
+        QCOMPARE(SaveRecord(table, "2026000102", diagnoseDb, 1), 0);
+        const QVariantMap raw = rowOf(clinic.path("db/Diagnose.mdb"),
+                                      QStringLiteral("select [%1] from [%2] where [key] = ?").arg(field, tableName),
+                                      {"2026000102"});
+        QCOMPARE(raw.value("0").toLongLong(), stored);
+        QVERIFY(FindRecord(table, "2026000102", diagnoseDb, 1));
+        QCOMPARE(buffer.text(field), QString::number(stored));
+    }
+
     void textAtItsExactWidthIsKept()
     {
         TempClinic clinic;

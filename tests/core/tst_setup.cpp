@@ -141,6 +141,11 @@ private slots:
         QTest::newRow("leading blank trimmed") << "DIAG 123" << "123";
         QTest::newRow("fifteen characters") << "DIAG123456789012345" << "123456789012345";
         QTest::newRow("sixteen characters") << "DIAG1234567890123456" << "";
+        // The chart field holds 15 bytes of the Korean code page: a Hangul syllable takes two.
+        QTest::newRow("fifteen bytes with Hangul") << "DIAG홍길동123456789" << "홍길동123456789";
+        QTest::newRow("fifteen bytes, blanks around") << "DIAG 홍길동123456789 " << "홍길동123456789";
+        QTest::newRow("sixteen bytes in eight syllables") << "DIAG가나다라마바사아" << "";
+        QTest::newRow("sixteen bytes with Hangul") << "DIAG홍길동1234567890" << "";
         QTest::newRow("control character") << "DIAG12\n34" << "";
         QTest::newRow("apostrophe stays text") << "DIAG1' or '1" << "1' or '1";
         QTest::newRow("other text") << "hello" << "";

@@ -202,6 +202,19 @@ private slots:
         QTest::newRow("span off the sheet")
             << head + "    \"spans\": [{\"col\": 2, \"row\": 1, \"cols\": 2}]\n}\n"
             << QStringLiteral(": spans entry 1: \"cols\" must be a whole number from 1 to 1");
+        // A sheet bigger than any window or print needs would make an edited file run printing away.
+        const auto sized = [](int cols, int rows) {
+            return QStringLiteral("{\n    \"format\": \"qam-sheet\",\n    \"maxCols\": %1,\n    \"maxRows\": %2\n}\n")
+                .arg(cols)
+                .arg(rows)
+                .toUtf8();
+        };
+        QTest::newRow("a million by a million") << sized(1000000, 1000000)
+                                                << QStringLiteral(": \"maxCols\" must be a whole number from 0 to 300");
+        QTest::newRow("one row too many") << sized(2, 10001)
+                                          << QStringLiteral(": \"maxRows\" must be a whole number from 0 to 10000");
+        QTest::newRow("one column too many") << sized(301, 2)
+                                             << QStringLiteral(": \"maxCols\" must be a whole number from 0 to 300");
     }
     void badFile()
     {
@@ -216,6 +229,20 @@ private slots:
         QVERIFY(!loadTabFile(sheet, path, &error));
         QVERIFY2(error.startsWith(path + expected), qPrintable(error));
         verifyEmpty(sheet);
+    }
+
+    void largestSheetLoads()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("diaglist.ss2"));
+        QVERIFY(writeAll(path, "{\"format\": \"qam-sheet\", \"maxCols\": 300, \"maxRows\": 10000,"
+                               " \"cells\": [{\"col\": 300, \"row\": 10000, \"text\": \"끝\"}]}"));
+        Sheet sheet;
+        QString error;
+        QVERIFY2(loadTabFile(sheet, path, &error), qPrintable(error));
+        QCOMPARE(sheet.maxCols(), 300);
+        QCOMPARE(sheet.maxRows(), 10000);
+        QCOMPARE(sheet.text(300, 10000), QStringLiteral("끝"));
     }
 
     void unwritableFileNamesIt()

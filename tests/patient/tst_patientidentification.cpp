@@ -7,9 +7,14 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace qam;
 
 namespace {
+// Stands for "no age" in the tables; far from any age, so a wrongly negative one is not taken for it.
+constexpr int noAge = std::numeric_limits<int>::min();
+
 void run(const QString &file, const QString &sql, const QVariantList &values = {})
 {
     Database db;
@@ -52,7 +57,7 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("birth");
-        QTest::addColumn<int>("age");
+        QTest::addColumn<int>("age"); // noAge: it cannot be computed
         QTest::newRow("1: man of the 1900s") << "2026-12-12" << "6003061234567" << "남" << "1960-03-06" << 66;
         QTest::newRow("2: woman of the 1900s") << "2026-12-12" << "6003062234567" << "여" << "1960-03-06" << 66;
         QTest::newRow("3: man of the 2000s") << "2026-12-12" << "0503153234567" << "남" << "2005-03-15" << 21;
@@ -63,10 +68,20 @@ private slots:
         QTest::newRow("8: foreign woman, 2000s") << "2026-12-12" << "1501018234567" << "여" << "2015-01-01" << 11;
         QTest::newRow("9: man of the 1800s") << "2026-12-12" << "9901019234567" << "남" << "1899-01-01" << 127;
         QTest::newRow("0: woman of the 1800s") << "2026-12-12" << "9901010234567" << "여" << "1899-01-01" << 127;
-        QTest::newRow("no sex digit, entered in 2026") << "2026-12-12" << "050315X234567" << "여" << "2005-03-15" << 21;
-        QTest::newRow("no sex digit, entered in 1998") << "1998-01-01" << "050315X234567" << "여" << "1905-03-15" << 92;
-        QTest::newRow("invalid date") << "2026-12-12" << "6013011234567" << "남" << "" << 0;
-        QTest::newRow("too short") << "2026-12-12" << "60030" << "여" << "" << 0;
+        QTest::newRow("no sex digit, entered in 2026") << "2026-12-12" << "050315X234567" << "" << "2005-03-15" << 21;
+        QTest::newRow("no sex digit, entered in 1998") << "1998-01-01" << "050315X234567" << "" << "1905-03-15" << 92;
+        QTest::newRow("blank in the sex place") << "2026-12-12" << "600306 234567" << "" << "1960-03-06" << 66;
+        QTest::newRow("invalid date") << "2026-12-12" << "6013011234567" << "남" << "" << noAge;
+        QTest::newRow("too short") << "2026-12-12" << "60030" << "" << "" << noAge;
+        QTest::newRow("empty") << "2026-12-12" << "" << "" << "" << noAge;
+        // Stored with its dash, a number reads as without it.
+        QTest::newRow("dashed, 1") << "2026-12-12" << "600306-1234567" << "남" << "1960-03-06" << 66;
+        QTest::newRow("dashed, 4") << "2026-12-12" << "050315-4234567" << "여" << "2005-03-15" << 21;
+        QTest::newRow("dashed, 0") << "2026-12-12" << "990101-0234567" << "여" << "1899-01-01" << 127;
+        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "050315-X234567" << "" << "2005-03-15" << 21;
+        // Born after the issue date: no age rather than a negative one.
+        QTest::newRow("born later this year") << "2026-01-01" << "2612313234567" << "남" << "2026-12-31" << noAge;
+        QTest::newRow("born in a later year") << "2026-12-12" << "2701013234567" << "남" << "2027-01-01" << noAge;
     }
 
     void residentNumber()
@@ -81,7 +96,7 @@ private slots:
         const ResidentInfo info = decodeResidentNumber(number, reference);
         QCOMPARE(info.sex, sex);
         QCOMPARE(info.birth.toString(Qt::ISODate), birth);
-        QCOMPARE(info.age, age);
+        QCOMPARE(info.age.value_or(noAge), age);
     }
 
     void headFromThePatientMaster()
@@ -102,6 +117,38 @@ private slots:
         untouched.name = "그대로";
         QVERIFY(!FillHeadFromPerson("9999", QDate(1998, 3, 5), untouched));
         QCOMPARE(untouched.name, QStringLiteral("그대로"));
+    }
+
+    void headFromAnUncommonResidentNumber_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<int>("age"); // noAge: any age but a negative one
+        QTest::newRow("stored with a dash") << "600306-1234567" << "남" << QDate(1960, 3, 6) << 37;
+        QTest::newRow("no sex digit") << "600306X234567" << "" << QDate(1960, 3, 6) << 37;
+        QTest::newRow("too short") << "60030" << "" << QDate() << noAge;
+        QTest::newRow("born after the issue date") << "0503154234567" << "여" << QDate(2005, 3, 15) << noAge;
+    }
+    void headFromAnUncommonResidentNumber()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, sex);
+        QFETCH(QDate, birth);
+        QFETCH(int, age);
+        PatientClinic clinic;
+        const QString person = clinic.clinic.createDatabase("db/Person.mdb", "Person");
+        run(person, "insert into person (code, nm, id) values (?,?,?)", {"1001", "홍길동", id});
+        PatientHead head;
+        head.sex = "그대로";
+        QVERIFY(FillHeadFromPerson("1001", QDate(1998, 3, 5), head));
+        QCOMPARE(head.residentNumber, id);
+        QCOMPARE(head.sex, sex);
+        QCOMPARE(head.birth, birth);
+        if (age == noAge)
+            QVERIFY2(head.age >= 0, qPrintable(QString::number(head.age)));
+        else
+            QCOMPARE(head.age, age);
     }
 
     void visitsOverTheYearsOfTheHistory()

@@ -10,8 +10,8 @@ class Sheet;
 // JSON a person can read and edit. docs/layout-files.md describes the format.
 
 // Replaces the sheet's whole contents with the file's. A missing file returns false with an empty error; a file
-// that cannot be read or understood returns false with an error naming the file (and the line, for syntax
-// errors). On failure the sheet is left empty.
+// that cannot be read or understood, or asks for more than 10,000 rows or 300 columns, returns false with an
+// error naming the file (and the line, for syntax errors). On failure the sheet is left empty.
 bool loadTabFile(Sheet &sheet, const QString &path, QString *error);
 
 // Writes the sheet in the one canonical form: reading a saved file and saving it again gives the same bytes.

@@ -143,8 +143,8 @@ public:
             return top.fail(QStringLiteral("not a sheet layout (\"format\" must be \"%1\")").arg(FormatName));
         top.integer("version", FormatVersion, FormatVersion, FormatVersion);
         m_sheet.setTitle(top.string("title"));
-        m_sheet.setMaxCols(top.integer("maxCols", 0, 0, MaxCount));
-        m_sheet.setMaxRows(top.integer("maxRows", 0, 0, MaxCount));
+        m_sheet.setMaxCols(top.integer("maxCols", 0, 0, MaxCols));
+        m_sheet.setMaxRows(top.integer("maxRows", 0, 0, MaxRows));
         m_sheet.setDefaultColumnWidth(top.number("defaultColumnWidth", Sheet::DefaultColumnWidthMm));
         m_sheet.setDefaultRowHeight(top.number("defaultRowHeight", Sheet::DefaultRowHeightMm));
         readDefaultFont(top.object("defaultFont"));
@@ -159,6 +159,10 @@ public:
 
 private:
     static constexpr int MaxCount = 1000000;
+    // Far above any window's grid or printed form, yet small enough that an edited size cannot make drawing and
+    // printing run away in time and memory.
+    static constexpr int MaxCols = 300;
+    static constexpr int MaxRows = 10000;
 
     void eachEntry(Fields &top, const char *list, const std::function<void(Fields &)> &readOne)
     {
