@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -85,10 +86,47 @@ void directReads(benchmark::State &state)
     }
 }
 
+// Opening the general certificate window: its controls, layouts, phrase list and the list of every general
+// certificate issued (tens of thousands on a clinic of ten years).
+void windowOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qam::FrmDiagnose2 window;
+        benchmark::DoNotOptimize(&window);
+    }
+}
+
+// The floor: the issued list read directly (connection and statement kept, every column copied into strings)
+// and an empty window of the same size.
+void directWindowOpen(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(bench::localPath("db/Diagnose.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT tt43, tt10, tt2, yy, [no] FROM diagnose WHERE sw = ? ORDER BY tt10", -1, &stmt, nullptr);
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1018, 741);
+        sqlite3_bind_text(stmt, 1, "02", -1, SQLITE_STATIC);
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 5; ++c) {
+                const unsigned char *text = sqlite3_column_text(stmt, c);
+                rows.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
+            }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 BENCHMARK(windowFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(windowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(directWindowOpen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

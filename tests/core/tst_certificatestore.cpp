@@ -52,6 +52,35 @@ class TestCertificateStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // The issued lists read by kind: new databases carry the index, older ones get it on their first list.
+    void theKindIndexComesWithNewDatabasesAndIsAddedToOldOnes()
+    {
+        StoreClinic store;
+        const auto hasIndex = [&] {
+            Database db;
+            db.open(store.file, Database::Mode::ReadOnly);
+            Query query(db);
+            return query.exec("select count(*) from sqlite_master where type = 'index' and name = 'Diagnose_Sw'")
+                   && query.next() && query.value(0).toInt() == 1;
+        };
+        QVERIFY(hasIndex());
+        {
+            Database db;
+            QVERIFY(db.open(store.file, Database::Mode::ReadWrite));
+            QCOMPARE(db.execute("drop index [Diagnose_Sw]"), 0);
+        }
+        QVERIFY(!hasIndex());
+        store.add("2026", "0007", "02", "김하나");
+        store.add("2026", "0001", "04");
+        const QVector<IssuedCertificate> issued = LoadIssuedCertificates("02");
+        QCOMPARE(issued.size(), 1);
+        QCOMPARE(issued.first().yearNumber, QStringLiteral("2026-0007"));
+        QCOMPARE(issued.first().name, QStringLiteral("김하나"));
+        QCOMPARE(issued.first().chart, QStringLiteral("1001"));
+        QCOMPARE(issued.first().issueDate, QStringLiteral("2026-03-01"));
+        QVERIFY(hasIndex());
+    }
+
     void numbering_data()
     {
         QTest::addColumn<QStringList>("stored"); // yy/no/sw

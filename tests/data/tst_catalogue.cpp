@@ -173,10 +173,15 @@ private slots:
                 QCOMPARE(columns, fieldNames(layout));
                 Query indexes(db);
                 QVERIFY(indexes.exec(QStringLiteral("PRAGMA index_list([%1])").arg(layout.tableName)));
-                int count = 0;
+                QStringList names;
                 while (indexes.next())
-                    ++count;
-                QCOMPARE(count, layout.indexes.size());
+                    names << indexes.text(QStringLiteral("name"));
+                for (const IndexSpec &index : layout.indexes)
+                    QVERIFY(names.contains(layout.tableName + u'_' + index.name));
+                // Beside the catalogued indexes, only the certificates' index by kind (for the issued lists).
+                const bool certificates = layout.tableName == QStringLiteral("Diagnose");
+                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 1 : 0));
+                QCOMPARE(names.contains(QStringLiteral("Diagnose_Sw")), certificates);
             }
         }
     }

@@ -3,10 +3,13 @@
 #include "core/KoreanText.h"
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
+#include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
+
+#include <QSet>
 
 namespace qam {
 
@@ -121,20 +124,33 @@ int DeleteCertificate(const QString &yearNumber, const QString &kind)
     return DeleteRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
 }
 
+namespace {
+// Certificate databases of older clinics lack the index on the kind that the issued lists read by: it is added
+// once per file and run (a database that cannot be written is read without it).
+void addKindIndexOnce(const QString &path)
+{
+    static QSet<QString> done;
+    if (done.contains(path))
+        return;
+    done.insert(path);
+    Database db;
+    if (db.open(path, Database::Mode::ReadWrite))
+        Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));
+}
+} // namespace
+
 QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind)
 {
     QVector<IssuedCertificate> list;
+    addKindIndexOnce(DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
         return list;
     Query query(db);
-    if (!query.exec(QStringLiteral("select * from diagnose where sw = ? order by tt10"), {kind}))
+    if (!query.exec(QStringLiteral("select tt43, tt10, tt2, yy, [no] from diagnose where sw = ? order by tt10"), {kind}))
         return list;
-    while (query.next()) {
-        list.append({query.text(QStringLiteral("tt43")), query.text(QStringLiteral("tt10")),
-                     query.text(QStringLiteral("tt2")),
-                     query.text(QStringLiteral("yy")) + u'-' + query.text(QStringLiteral("no"))});
-    }
+    while (query.next())
+        list.append({query.text(0), query.text(1), query.text(2), query.text(3) + u'-' + query.text(4)});
     return list;
 }
 

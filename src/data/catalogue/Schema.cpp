@@ -28,15 +28,27 @@ QString createTableSql(const TableLayout &layout)
     return QStringLiteral("CREATE TABLE [") % layout.tableName % QStringLiteral("] (") % columns.join(u',') % u')';
 }
 
-QStringList createIndexSql(const TableLayout &layout)
+namespace {
+// Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
+// are): the issued lists read every certificate of one kind.
+QList<IndexSpec> speedIndexes(const TableLayout &layout)
+{
+    if (layout.tableName.compare(QStringLiteral("Diagnose"), Qt::CaseInsensitive) == 0)
+        return {IndexSpec{QStringLiteral("Sw"), {QStringLiteral("Sw")}}};
+    return {};
+}
+} // namespace
+
+QStringList createIndexSql(const TableLayout &layout, bool ifMissing)
 {
     QStringList statements;
-    for (const IndexSpec &index : layout.indexes) {
+    for (const IndexSpec &index : layout.indexes + speedIndexes(layout)) {
         QStringList fields;
         for (const QString &field : index.fields)
             fields.append(u'[' % field % u']');
-        statements.append(QStringLiteral("CREATE INDEX [") % layout.tableName % u'_' % index.name % QStringLiteral("] ON [")
-                          % layout.tableName % QStringLiteral("] (") % fields.join(u',') % u')');
+        statements.append((ifMissing ? QStringLiteral("CREATE INDEX IF NOT EXISTS [") : QStringLiteral("CREATE INDEX ["))
+                          % layout.tableName % u'_' % index.name % QStringLiteral("] ON [") % layout.tableName
+                          % QStringLiteral("] (") % fields.join(u',') % u')');
     }
     return statements;
 }
@@ -49,6 +61,14 @@ bool createTable(Database &db, const TableLayout &layout)
         if (db.execute(sql) < 0)
             return false;
     }
+    return true;
+}
+
+bool addMissingIndexes(Database &db, const TableLayout &layout)
+{
+    for (const QString &sql : createIndexSql(layout, true))
+        if (db.execute(sql) < 0)
+            return false;
     return true;
 }
 

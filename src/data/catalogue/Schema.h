@@ -10,13 +10,16 @@ class Database;
 
 // Creates the tables of catalogued databases: columns in catalogue order, texts compared without regard to case
 // (a code typed in lower case finds the stored upper-case one), and one SQLite index "<table>_<index>" per
-// catalogued index.
+// catalogued index, plus the indexes that keep long reads quick (the certificates of one kind).
 namespace Schema {
 
 QString createTableSql(const TableLayout &layout);
-QStringList createIndexSql(const TableLayout &layout);
+QStringList createIndexSql(const TableLayout &layout, bool ifMissing = false);
 
 bool createTable(Database &db, const TableLayout &layout);
+// Creates the catalogued indexes a table of an older database lacks (other programs of the clinic do not mind an
+// extra index); the existing ones are left as they are.
+bool addMissingIndexes(Database &db, const TableLayout &layout);
 
 // Creates a new database file holding every catalogued table of the logical database ("Person", "Chart", ...).
 // Fails, with the handle's error set, when the file exists or cannot be written.

@@ -27,6 +27,7 @@ public:
     QVariant value(int column) const { return m_statement.value(column); }
     // The column as trimmed text ("" for Null), as every reader of the clinic tables wants it.
     QString text(const QString &column) const { return value(column).toString().trimmed(); }
+    QString text(int column) const { return value(column).toString().trimmed(); }
     int columnCount() const { return m_statement.columnCount(); }
     QString columnName(int column) const { return m_statement.columnName(column); }
 

@@ -429,6 +429,8 @@ void CertificateWindow::EnterDiagnosisCode(int row)
 
 void CertificateWindow::SSTab1_Click(int tab)
 {
+    if (tab == 1)
+        m_issued->showList();
     const QString chart = m_chart->text().trimmed();
     if (tab != 2 || m_chartTabLoaded || chart.isEmpty())
         return;

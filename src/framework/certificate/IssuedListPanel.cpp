@@ -11,7 +11,7 @@ constexpr int spareRows = 10;
 bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
 } // namespace
 
-IssuedListPanel::IssuedListPanel(SheetView *view, QObject *parent) : QObject(parent)
+IssuedListPanel::IssuedListPanel(SheetView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     view->setSheet(&m_sheet);
     connect(view, &SheetView::Click, this, &IssuedListPanel::SortListByColumn);
@@ -23,21 +23,40 @@ void IssuedListPanel::resetSortOrder()
     nextSortAscending = false;
 }
 
+Sheet &IssuedListPanel::sheet()
+{
+    showList();
+    return m_sheet;
+}
+
 void IssuedListPanel::LoadIssuedList(const QString &kind)
 {
+    m_kind = kind;
+    m_due = true;
+    if (m_view->isVisible())
+        readList();
+}
+
+void IssuedListPanel::showList()
+{
+    if (m_due)
+        readList();
+}
+
+void IssuedListPanel::readList()
+{
+    m_due = false;
+    const QString kind = m_kind;
     m_sheet.clearBlockText(-1, -1, -1, -1);
     if (m_sheet.maxCols() < numberCol)
         m_sheet.setMaxCols(numberCol); // without its layout file the list still works
     const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind);
     m_sheet.setMaxRows(int(issued.size()) + spareRows);
-    int row = 0;
-    for (const IssuedCertificate &certificate : issued) {
-        ++row;
-        m_sheet.setText(dateCol, row, certificate.issueDate);
-        m_sheet.setText(chartCol, row, certificate.chart);
-        m_sheet.setText(nameCol, row, certificate.name);
-        m_sheet.setText(numberCol, row, certificate.yearNumber);
-    }
+    QVector<QStringList> rows;
+    rows.reserve(issued.size());
+    for (const IssuedCertificate &certificate : issued)
+        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber});
+    m_sheet.setRowTexts(dateCol, 1, rows);
     m_sheet.setActiveCell(1, 1);
 }
 
@@ -45,6 +64,7 @@ void IssuedListPanel::SortListByColumn(int col, int row)
 {
     if (row != 0 || col < 1)
         return;
+    showList();
     int filled = 0;
     while (filled < m_sheet.maxRows() && !m_sheet.text(dateCol, filled + 1).trimmed().isEmpty())
         ++filled;

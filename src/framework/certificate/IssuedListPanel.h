@@ -10,14 +10,19 @@ class SheetView;
 
 // The certificates of a kind already issued, on a window's "List" tab: issue date, chart number, name and
 // year-number. A click on the heading sorts by that column, descending and ascending in turn (one order for
-// all windows); a double click on a row asks to reopen that certificate.
+// all windows); a double click on a row asks to reopen that certificate. A kind may have tens of thousands of
+// certificates, so the list is read when it is first looked at (the tab shown, the sheet asked for), not each
+// time the window resets.
 class IssuedListPanel : public QObject {
     Q_OBJECT
 public:
     IssuedListPanel(SheetView *view, QObject *parent = nullptr);
 
-    Sheet &sheet() { return m_sheet; }
+    // The list, read first if it is due.
+    Sheet &sheet();
+    // Makes the list due for the kind; it is read at once when it shows.
     void LoadIssuedList(const QString &kind);
+    void showList(); // reads the list when it is due
     void SortListByColumn(int col, int row);
     void DiagListSpread_DblClick(int col, int row);
 
@@ -28,7 +33,12 @@ signals:
     void reopen(const QString &chart, const QString &yearNumber);
 
 private:
+    void readList();
+
+    SheetView *m_view = nullptr;
     Sheet m_sheet;
+    QString m_kind;
+    bool m_due = false;
 };
 
 } // namespace qam

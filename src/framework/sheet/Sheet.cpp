@@ -4,6 +4,8 @@
 
 #include "framework/sheet/CellTextOrder.h"
 
+#include <QSignalBlocker>
+
 namespace qam {
 
 QColor fromWindowsColour(int value)
@@ -104,16 +106,40 @@ void Sheet::setText(int col, int row, const QString &value)
 {
     if (!isValidCell(col, row))
         return;
-    // A cell with an edit length never holds more: what the program places there is cut like what is typed.
-    const int limit = format(col, row).editLength;
-    const QString text = limit > 0 ? LeftBytes(value, limit) : value;
-    if (this->text(col, row) == text)
-        return;
-    Cell &cell = m_cells[key(col, row)];
-    cell.text = text;
-    if (cell.text.isEmpty() && cell.format == CellFormat())
-        m_cells.remove(key(col, row));
+    const quint64 cellKey = key(col, row);
+    auto cell = m_cells.find(cellKey);
+    if (cell == m_cells.end()) {
+        if (value.isEmpty())
+            return;
+        m_cells.insert(cellKey, Cell{value, CellFormat()});
+    } else {
+        // A cell with an edit length never holds more: what the program places there is cut like what is typed.
+        const int limit = cell->format.editLength;
+        const QString text = limit > 0 ? LeftBytes(value, limit) : value;
+        if (cell->text == text)
+            return;
+        cell->text = text;
+        if (text.isEmpty() && cell->format == CellFormat())
+            m_cells.erase(cell);
+    }
     emit cellChanged(col, row);
+}
+
+void Sheet::setRowTexts(int col, int row, const QVector<QStringList> &rows)
+{
+    int lastCol = col;
+    m_cells.reserve(m_cells.size() + rows.size() * (rows.isEmpty() ? 0 : rows.first().size()));
+    {
+        const QSignalBlocker quiet(this);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &texts = rows.at(r);
+            for (int c = 0; c < texts.size(); ++c)
+                setText(col + c, row + r, texts.at(c));
+            lastCol = std::max(lastCol, col + int(texts.size()) - 1);
+        }
+    }
+    if (!rows.isEmpty())
+        emit blockChanged(col, row, std::min(lastCol, m_maxCols), std::min(row + int(rows.size()) - 1, m_maxRows));
 }
 
 CellFormat Sheet::format(int col, int row) const

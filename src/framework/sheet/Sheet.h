@@ -118,6 +118,9 @@ public:
 
     QString text(int col, int row) const;
     void setText(int col, int row, const QString &text);
+    // Writes rows of texts from (col, row) on, as setText does, with one change signal for the block: for lists of
+    // thousands of rows.
+    void setRowTexts(int col, int row, const QVector<QStringList> &rows);
     CellFormat format(int col, int row) const;
     void setFormat(int col, int row, const CellFormat &format);
     bool isDefaultCell(int col, int row) const;
