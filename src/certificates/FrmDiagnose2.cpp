@@ -152,7 +152,7 @@ void FrmDiagnose2::showPatient(const PatientHead &head)
     DiagText[2]->setText(head.address1);
     DiagText[3]->setText(head.address2);
     DiagText[4]->setText(head.telephone);
-    age->setValue(QString::number(head.age));
+    age->setValue(head.age ? QString::number(*head.age) : QString()); // no age shown rather than 0
     DiagText[1]->setText(head.sex);
     if (head.birth.isValid())
         DiagCombo[0]->setDate(head.birth);

@@ -108,7 +108,7 @@ private slots:
         PatientHead head;
         QVERIFY(FillHeadFromPerson(" 1001 ", QDate(1998, 3, 5), head));
         QCOMPARE(head.name, QStringLiteral("홍길동"));
-        QCOMPARE(head.age, 37);
+        QCOMPARE(head.age.value_or(-1), 37);
         QCOMPARE(head.sex, QStringLiteral("남"));
         QCOMPARE(head.birth, QDate(1960, 3, 6));
         QCOMPARE(head.address2, QStringLiteral("한빛로 1"));
@@ -145,10 +145,7 @@ private slots:
         QCOMPARE(head.residentNumber, id);
         QCOMPARE(head.sex, sex);
         QCOMPARE(head.birth, birth);
-        if (age == noAge)
-            QVERIFY2(head.age >= 0, qPrintable(QString::number(head.age)));
-        else
-            QCOMPARE(head.age, age);
+        QCOMPARE(head.age.value_or(noAge), age);
     }
 
     void visitsOverTheYearsOfTheHistory()

@@ -32,7 +32,7 @@ bool FillHeadFromPerson(const QString &chart, const QDate &issueDate, PatientHea
     head.insuredResident = person.text(QStringLiteral("PId"));
     const ResidentInfo info = decodeResidentNumber(head.residentNumber, issueDate);
     head.sex = info.sex;
-    head.age = info.age.value_or(0);
+    head.age = info.age;
     if (info.birth.isValid())
         head.birth = info.birth;
     return true;

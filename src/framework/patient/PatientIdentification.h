@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <QVector>
 
@@ -14,7 +15,7 @@ struct PatientHead {
     QString telephone;
     QString residentNumber;
     QString sex;   // "남" / "여"
-    int age = 0;   // whole years on the issue date; 0 when it cannot be computed
+    std::optional<int> age; // whole years on the issue date; none when they cannot be computed
     QDate birth;   // invalid when the resident number holds no valid date
     // The insurance the patient is treated under.
     QString insurerCode;      // Jh5
