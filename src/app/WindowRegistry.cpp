@@ -1,5 +1,7 @@
 #include "WindowRegistry.h"
 
+#include "framework/certificate/CertificateWindow.h"
+
 namespace qam {
 
 void WindowRegistry::add(int index, Factory factory)
@@ -30,6 +32,16 @@ void WindowRegistry::closeAll()
         if (window)
             window->close();
     }
+}
+
+bool WindowRegistry::hasUnsavedInput() const
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
+        auto *certificate = qobject_cast<CertificateWindow *>(window.data());
+        if (certificate && certificate->isVisible() && certificate->hasUnsavedInput())
+            return true;
+    }
+    return false;
 }
 
 } // namespace qam

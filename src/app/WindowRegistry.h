@@ -22,6 +22,8 @@ public:
     QWidget *show(int index);
     QWidget *window(int index) const { return m_windows.value(index); }
     void closeAll();
+    // Whether a shown certificate window holds input it has not saved.
+    bool hasUnsavedInput() const;
 
 private:
     QHash<int, Factory> m_factories;

@@ -1,9 +1,11 @@
 #include "frmDiagnose.h"
 
 #include "core/CodePick.h"
+#include "core/DatabaseCheck.h"
 #include "core/HandOff.h"
 #include "core/RecordLayer.h"
 #include "core/SetupLoader.h"
+#include "core/seams/Messages.h"
 #include "frmdbinf.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/PrintTarget.h"
@@ -91,11 +93,15 @@ void frmDiagnose::Form_Load()
     setFixedSize(twips(15240), twips(2370));
     buildButtons();
     placeAtBottom();
-    LoadSetup();
+    const bool setupRead = LoadSetup();
     QCoreApplication::processEvents();
     ResetRecordBuffers();
     handOff().HandOffChart = chartFromClipboardText(clipboard().text());
     registerMenuWindows(m_windows);
+    // A wrong database path would otherwise only show as empty look-ups; without a setup table the loader's
+    // own message already says what is wrong.
+    if (setupRead)
+        ReportDatabaseProblems();
 }
 
 void frmDiagnose::buildButtons()
@@ -123,6 +129,10 @@ void frmDiagnose::buildButtons()
     Command1->setGeometry(twipsRect(13860, 1200, 1365, 1065));
     Command1->setFont(menuFont(QStringLiteral("굴림")));
     connect(Command1, &QPushButton::clicked, this, &frmDiagnose::Command1_Click);
+
+    for (QPushButton *button : std::as_const(CmdDiag))
+        button->installEventFilter(this);
+    Command1->installEventFilter(this);
 }
 
 void frmDiagnose::placeAtBottom()
@@ -161,6 +171,16 @@ void frmDiagnose::Command1_Click()
     setPrintTarget(m_printerTarget.get());
 }
 
+bool frmDiagnose::eventFilter(QObject *watched, QEvent *event)
+{
+    // A focused button takes Esc and does nothing with it. Left alone, the button would pass the key on to this
+    // window, and Esc on a button would end the program.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && qobject_cast<QPushButton *>(watched))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmDiagnose::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -170,9 +190,26 @@ void frmDiagnose::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+bool frmDiagnose::endingConfirmed()
+{
+    if (!m_windows.hasUnsavedInput())
+        return true;
+    Message question;
+    question.text = QStringLiteral("저장하지 않은 입력이 있습니다. 프로그램을 끝내시겠습니까?");
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    question.defaultAnswer = MessageAnswer::No;
+    return messages().show(question) == MessageAnswer::Yes;
+}
+
 void frmDiagnose::closeEvent(QCloseEvent *event)
 {
-    // Closing the menu by any route ends the program at once, with every open window, without a question.
+    // Closing the menu by any route ends the program, with every open window; input a certificate window has
+    // not saved would go with it, so that is asked first.
+    if (!endingConfirmed()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_windows.closeAll();
     m_endProgram();

@@ -36,6 +36,7 @@ public:
     void Command1_Click();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -45,6 +46,7 @@ private:
     void Form_Load();
     void buildButtons();
     void placeAtBottom();
+    bool endingConfirmed();
 
     frmdbinf *m_splash = nullptr;
     WindowRegistry m_windows;

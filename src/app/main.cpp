@@ -1,6 +1,7 @@
 // qamchart: the clinic's certificate program.
 #include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
+#include "QtKorean.h"
 #include "frmDiagnose.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/widgets/WidgetMessages.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qamchart"));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!qam::installQtKorean(app))
+        qWarning("qamchart: Qt's Korean translation (qtbase_ko.qm) is missing; install qt6-translations-l10n");
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QamChart: medical certificates for the clinic."));

@@ -80,19 +80,20 @@ void setSetupDatabasePath(const QString &configuredPath)
     setupPath() = configuredPath;
 }
 
-void LoadSetup()
+bool LoadSetup()
 {
     Setup::clear();
     feePrices = {};
     feeStarts = {};
     if (!readSetupTable()) {
         showMessage(QStringLiteral("'C:\\QAM\\SETUP.MDB'를 확인 하세요."));
-        return;
+        return false;
     }
     // A clinic without a fee database configured has no special fee rows to read; one configured but missing
     // or unreadable is worth the message.
     if (!MediDb().isEmpty() && !readSpecialFees())
         showMessage(QStringLiteral("'수가자료'를 확인 하세요."));
+    return true;
 }
 
 double FeePrice(int fee, int generation)

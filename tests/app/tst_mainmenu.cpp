@@ -1,17 +1,26 @@
 #include "core/CodePick.h"
 #include "core/Setup.h"
+#include "app/QtKorean.h"
 #include "app/frmDiagnose.h"
 #include "app/frmdbinf.h"
+#include "certificates/FrmDiagnose2.h"
 #include "data/engine/Database.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/widgets/CaptionButton.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 using namespace qam;
 
@@ -34,11 +43,51 @@ public:
     QStringList received;
 };
 
-// A clinic folder with an empty setup table: start-up then shows no message.
+// A clinic folder whose setup names every database, each present and empty, and the folders of the yearly
+// lists and monthly charts: start-up then shows no message.
 struct QuietClinic {
     TempClinic clinic;
-    QuietClinic() { clinic.createDatabase("setup.mdb", "Setup"); }
+    QuietClinic()
+    {
+        const QList<std::tuple<int, QString, QString>> databases{
+            {20, "db/Post.mdb", "Post"},       {21, "db/Johap.mdb", "Johap"},     {22, "db/Dis.mdb", "Dis"},
+            {23, "db/Medi.mdb", "Medi"},       {24, "db/Holiday.mdb", "Holiday"}, {25, "db/Select.mdb", "Select"},
+            {26, "db/Person.mdb", "Person"},   {27, "db/Reserve.mdb", "reserve"}, {44, "db/Vaccine.mdb", "Vaccine"},
+            {49, "db/Diagnose.mdb", "Diagnose"}};
+        Database setup;
+        if (!setup.open(clinic.createDatabase("setup.mdb", "Setup"), Database::Mode::ReadWrite))
+            qFatal("cannot write the setup database");
+        for (const auto &[code, file, name] : databases) {
+            clinic.createDatabase(file, name);
+            const QString configured = "c:\\qam\\" + QString(file).replace(u'/', u'\\');
+            setup.execute("insert into setup (code, nm) values (?, ?)", {code, configured});
+        }
+        QDir().mkpath(clinic.path("chart"));
+        setup.execute("insert into setup (code, nm) values (28, 'c:\\qam\\db\\List'), (30, 'c:\\qam\\chart\\Cht')");
+    }
 };
+
+// Calls `inspect` with the first modal window that opens while the caller waits for it (a dialog's exec()).
+void whenModalOpens(std::function<void(QWidget *)> inspect)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            inspect(modal);
+        }
+    });
+    poll->start();
+}
+
+void activate(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
 } // namespace
 
 class TestMainMenu : public QObject {
@@ -199,6 +248,164 @@ private slots:
         menu.show();
         QVERIFY(messages.allAnswered());
         QVERIFY(menu.isVisible());
+    }
+
+    // Esc goes to the widget with the focus: a focused button takes it and nothing happens; only Esc that the
+    // window itself receives (no button focused) ends the program.
+    void escEndsTheProgramOnlyWhenTheWindowItselfReceivesIt_data()
+    {
+        QTest::addColumn<int>("focused"); // button index; -1 none, -2 the printer button
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("kind button") << 2 << false;
+        QTest::newRow("button without a window") << 20 << false;
+        QTest::newRow("exit button") << 99 << false;
+        QTest::newRow("printer button") << -2 << false;
+        QTest::newRow("no button: the window") << -1 << true;
+    }
+
+    void escEndsTheProgramOnlyWhenTheWindowItselfReceivesIt()
+    {
+        QFETCH(int, focused);
+        QFETCH(bool, ends);
+        QuietClinic clinic;
+        FixedClipboard clipboard(QString{});
+        ScriptedMessages messages; // no question: nothing unsaved
+        frmDiagnose menu;
+        int ended = 0;
+        menu.setProgramEnd([&] { ++ended; });
+        activate(menu);
+        if (focused == -1) {
+            if (QWidget *button = QApplication::focusWidget())
+                button->clearFocus();
+            QVERIFY(!QApplication::focusWidget());
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        } else {
+            QPushButton *button = focused == -2 ? menu.Command1 : menu.CmdDiag.value(focused);
+            button->setFocus();
+            QCOMPARE(QApplication::focusWidget(), button);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QCOMPARE(ended, ends ? 1 : 0);
+        QCOMPARE(menu.isVisible(), !ends);
+    }
+
+    // Ending the program by any route asks first while a certificate window holds input it has not saved; No
+    // keeps everything open.
+    void endingWithUnsavedInputAsksFirst_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("input"); // "typed", "none", "typed, window closed"
+        QTest::addColumn<int>("answer");   // MessageAnswer to the question; -1: no question expected
+        QTest::newRow("Esc, No") << "Esc" << "typed" << int(MessageAnswer::No);
+        QTest::newRow("Esc, Yes") << "Esc" << "typed" << int(MessageAnswer::Yes);
+        QTest::newRow("close box, No") << "close box" << "typed" << int(MessageAnswer::No);
+        QTest::newRow("close box, Yes") << "close box" << "typed" << int(MessageAnswer::Yes);
+        QTest::newRow("exit button, No") << "exit button" << "typed" << int(MessageAnswer::No);
+        QTest::newRow("exit button, Yes") << "exit button" << "typed" << int(MessageAnswer::Yes);
+        QTest::newRow("nothing typed: no question") << "Esc" << "none" << -1;
+        QTest::newRow("typed in a window since closed: no question") << "exit button" << "typed, window closed" << -1;
+    }
+
+    void endingWithUnsavedInputAsksFirst()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, input);
+        QFETCH(int, answer);
+        QuietClinic clinic;
+        FixedClipboard clipboard(QString{});
+        ScriptedMessages messages;
+        frmDiagnose menu;
+        int ended = 0;
+        menu.setProgramEnd([&] { ++ended; });
+        activate(menu);
+        QTest::mouseClick(menu.CmdDiag.value(2), Qt::LeftButton);
+        auto *certificate = qobject_cast<FrmDiagnose2 *>(menu.windows().window(2));
+        QVERIFY(certificate);
+        activate(*certificate);
+        QVERIFY(messages.shown().isEmpty());
+        if (input.startsWith("typed")) {
+            QLineEdit *purpose = certificate->DiagText[7];
+            purpose->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "school");
+            QCOMPARE(purpose->text(), QStringLiteral("school"));
+        }
+        if (input == "typed, window closed")
+            certificate->close();
+
+        if (answer >= 0)
+            messages.expect("저장하지 않은 입력이 있습니다. 프로그램을 끝내시겠습니까?", MessageAnswer(answer));
+        activate(menu);
+        if (route == "Esc") {
+            if (QWidget *button = QApplication::focusWidget())
+                button->clearFocus();
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        } else if (route == "exit button") {
+            QTest::mouseClick(menu.CmdDiag.value(99), Qt::LeftButton);
+        } else {
+            menu.close();
+        }
+
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(messages.shown().size(), answer >= 0 ? 1 : 0);
+        if (answer >= 0) {
+            QCOMPARE(messages.shown().first().buttons, MessageButtons::YesNo);
+            QCOMPARE(messages.shown().first().defaultAnswer, MessageAnswer::No);
+        }
+        const bool ends = answer != int(MessageAnswer::No);
+        QCOMPARE(ended, ends ? 1 : 0);
+        QCOMPARE(menu.isVisible(), !ends);
+        QCOMPARE(certificate->isVisible(), !ends && input != "typed, window closed");
+        if (!ends)
+            QCOMPARE(certificate->DiagText[7]->text(), QStringLiteral("school")); // the input is still there
+        menu.windows().closeAll();
+    }
+
+    void startUpListsEveryBrokenDatabaseInOneMessage()
+    {
+        QuietClinic clinic;
+        QVERIFY(QFile::remove(clinic.clinic.path("db/Person.mdb")));
+        QVERIFY(QDir().rmdir(clinic.clinic.path("chart")));
+        FixedClipboard clipboard(QString{});
+        ScriptedMessages messages;
+        messages.expect(QStringLiteral("[26] 환자 자료 (PersonDb)\n    c:\\qam\\db\\Person.mdb → %1\n    파일이 없습니다.")
+                            .arg(clinic.clinic.path("db/Person.mdb")));
+        frmDiagnose menu;
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(messages.shown().first().text.contains(
+            "[30] 월별 챠트 (ChartDbPrefix)\n    c:\\qam\\chart\\Cht → " + clinic.clinic.path("chart") + "\n    폴더가 없습니다."));
+        QVERIFY(!messages.shown().first().text.contains("[49]"));
+        activate(menu); // the program goes on with what works
+        QTest::mouseClick(menu.CmdDiag.value(2), Qt::LeftButton);
+        QVERIFY(menu.windows().window(2) && menu.windows().window(2)->isVisible());
+        menu.windows().closeAll();
+    }
+
+    // Qt's own texts read Korean once the translation main() installs is in: the printer dialog that
+    // "프린터설정" opens.
+    void printerDialogReadsKorean()
+    {
+        QuietClinic clinic;
+        FixedClipboard clipboard(QString{});
+        const std::unique_ptr<QTranslator> korean(installQtKorean(*QCoreApplication::instance()));
+        QVERIFY2(korean, "qtbase_ko.qm is missing: install qt6-translations-l10n");
+        frmDiagnose menu;
+        activate(menu);
+        QString title;
+        QStringList buttons;
+        whenModalOpens([&](QWidget *modal) {
+            title = modal->windowTitle();
+            for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+                if (button->isVisible() && !button->text().isEmpty())
+                    buttons << button->text();
+            static_cast<QDialog *>(modal)->reject();
+        });
+        menu.Command1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(title, QCoreApplication::translate("QPrintDialog", "Print"));
+        QVERIFY2(title != QStringLiteral("Print"), qPrintable(title));
+        QVERIFY2(buttons.contains(QStringLiteral("취소")), qPrintable(buttons.join(u'|')));
+        QVERIFY2(!buttons.contains(QStringLiteral("Cancel")), qPrintable(buttons.join(u'|')));
     }
 
     void printerChoiceIsKeptForLaterPrints()

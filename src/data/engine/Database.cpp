@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "ClinicPaths.h"
+#include "ConnectionPool.h"
 #include "Statement.h"
 
 #include <QFile>
@@ -12,6 +13,54 @@ namespace qam {
 namespace {
 constexpr int busyTimeoutMs = 5000;
 const QString notOpen = QStringLiteral("데이타베이스가 열려 있지 않습니다.");
+
+// The name after SQLite's "no such table: " (or column), or empty when the detail says something else.
+QString namedIn(const QString &detail, const QString &lead)
+{
+    return detail.startsWith(lead) ? detail.mid(lead.size()).trimmed() : QString();
+}
+
+// SQLite words its errors in English; the clinic reads them in Korean. The number stays SQLite's result code,
+// so only the text is ours. `detail` is SQLite's own message, used where it names the table or column.
+QString koreanDescription(int resultCode, const QString &detail)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_ERROR:
+        if (const QString table = namedIn(detail, QStringLiteral("no such table:")); !table.isEmpty())
+            return QStringLiteral("'%1' 테이블을 찾을 수 없습니다.").arg(table);
+        if (const QString column = namedIn(detail, QStringLiteral("no such column:")); !column.isEmpty())
+            return QStringLiteral("'%1' 필드를 찾을 수 없습니다.").arg(column);
+        // A statement the program got wrong: SQLite's words help whoever mends it.
+        return QStringLiteral("SQL 문을 실행할 수 없습니다. (%1)").arg(detail);
+    case SQLITE_INTERNAL: return QStringLiteral("데이타베이스 엔진의 내부 오류입니다.");
+    case SQLITE_PERM: return QStringLiteral("데이타베이스 파일에 접근할 권한이 없습니다.");
+    case SQLITE_ABORT: return QStringLiteral("작업이 취소되었습니다.");
+    case SQLITE_BUSY: return QStringLiteral("데이타베이스가 잠겨 있습니다. 잠시 후 다시 하십시오.");
+    case SQLITE_LOCKED: return QStringLiteral("테이블이 잠겨 있습니다.");
+    case SQLITE_NOMEM: return QStringLiteral("메모리가 부족합니다.");
+    case SQLITE_READONLY: return QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다.");
+    case SQLITE_INTERRUPT: return QStringLiteral("작업이 중단되었습니다.");
+    case SQLITE_IOERR: return QStringLiteral("디스크를 읽거나 쓰는 중에 오류가 났습니다.");
+    case SQLITE_CORRUPT: return QStringLiteral("데이타베이스 파일이 손상되었습니다.");
+    case SQLITE_NOTFOUND: return QStringLiteral("찾는 항목이 없습니다.");
+    case SQLITE_FULL: return QStringLiteral("디스크가 가득 차서 쓸 수 없습니다.");
+    case SQLITE_CANTOPEN: return QStringLiteral("데이타베이스 파일을 열 수 없습니다.");
+    case SQLITE_PROTOCOL: return QStringLiteral("데이타베이스 잠금 규약 오류입니다.");
+    case SQLITE_SCHEMA: return QStringLiteral("데이타베이스 구조가 바뀌었습니다. 다시 하십시오.");
+    case SQLITE_TOOBIG: return QStringLiteral("값이 너무 큽니다.");
+    case SQLITE_CONSTRAINT:
+        if (detail.startsWith(QStringLiteral("UNIQUE")))
+            return QStringLiteral("같은 키의 레코드가 이미 있습니다.");
+        return QStringLiteral("필드 값이 제약 조건에 맞지 않습니다.");
+    case SQLITE_MISMATCH: return QStringLiteral("데이타 형식이 맞지 않습니다.");
+    case SQLITE_MISUSE: return QStringLiteral("데이타베이스를 잘못된 순서로 사용했습니다.");
+    case SQLITE_NOLFS: return QStringLiteral("큰 파일을 쓸 수 없는 시스템입니다.");
+    case SQLITE_AUTH: return QStringLiteral("허가되지 않은 작업입니다.");
+    case SQLITE_RANGE: return QStringLiteral("값의 번호가 범위를 벗어났습니다.");
+    case SQLITE_NOTADB: return QStringLiteral("데이타베이스 파일이 아닙니다.");
+    default: return QStringLiteral("데이타베이스 오류입니다.");
+    }
+}
 } // namespace
 
 Database::~Database()
@@ -46,20 +95,27 @@ bool Database::create(const QString &localPath)
 
 bool Database::openConnection(const QString &localPath, Mode mode, bool create)
 {
-    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
-    const QByteArray name = QFile::encodeName(localPath);
-    const int rc = sqlite3_open_v2(name.constData(), &m_handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        setError(rc, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: %2")
-                         .arg(localPath, QString::fromUtf8(m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(rc))));
-        sqlite3_close(m_handle);
-        m_handle = nullptr;
+    int rc = SQLITE_OK;
+    QString detail;
+    if (create) {
+        // A new file is written once by the schema routine; its connection is not kept.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        rc = sqlite3_open_v2(QFile::encodeName(localPath).constData(), &m_handle, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            detail = QString::fromUtf8(m_handle ? sqlite3_errmsg(m_handle) : sqlite3_errstr(rc));
+            sqlite3_close(m_handle);
+            m_handle = nullptr;
+        } else {
+            sqlite3_extended_result_codes(m_handle, 0);
+            sqlite3_busy_timeout(m_handle, busyTimeoutMs);
+        }
+    } else {
+        m_handle = ConnectionPool::lease(localPath, mode == Mode::ReadOnly, &rc, &detail);
+    }
+    if (!m_handle) {
+        setError(rc, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: %2").arg(localPath, koreanDescription(rc, detail)));
         return false;
     }
-    sqlite3_extended_result_codes(m_handle, 0);
-    sqlite3_busy_timeout(m_handle, busyTimeoutMs);
     m_localPath = localPath;
     m_mode = mode;
     return true;
@@ -71,7 +127,7 @@ void Database::close()
         return;
     if (m_inTransaction)
         rollback();
-    sqlite3_close_v2(m_handle);
+    ConnectionPool::release(m_handle);
     m_handle = nullptr;
     m_inTransaction = false;
 }
@@ -88,7 +144,9 @@ void Database::setSqliteError()
         setError(EngineErrorNumber::NotOpen, notOpen);
         return;
     }
-    setError(sqlite3_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)) + u' ');
+    const int code = sqlite3_errcode(m_handle);
+    // The trailing blank keeps the number apart where a message appends it ("... 잠겨 있습니다. 5").
+    setError(code, koreanDescription(code, QString::fromUtf8(sqlite3_errmsg(m_handle))) + u' ');
 }
 
 bool Database::beginTransaction(bool immediate)

@@ -1,20 +1,25 @@
 #include "Statement.h"
 
+#include "ConnectionPool.h"
+
 #include <sqlite3.h>
+#include <utility>
 
 namespace qam {
 
-Statement::Statement(Statement &&other) noexcept : m_stmt(other.m_stmt)
+Statement::Statement(Statement &&other) noexcept
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_db(std::exchange(other.m_db, nullptr)),
+      m_sql(std::move(other.m_sql))
 {
-    other.m_stmt = nullptr;
 }
 
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
         finalize();
-        m_stmt = other.m_stmt;
-        other.m_stmt = nullptr;
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_sql = std::move(other.m_sql);
     }
     return *this;
 }
@@ -22,8 +27,12 @@ Statement &Statement::operator=(Statement &&other) noexcept
 bool Statement::prepare(sqlite3 *db, const QString &sql)
 {
     finalize();
-    const QByteArray text = sql.toUtf8();
-    return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) == SQLITE_OK && m_stmt;
+    m_sql = sql.toUtf8();
+    m_db = db;
+    m_stmt = ConnectionPool::takeStatement(db, m_sql);
+    if (m_stmt)
+        return true;
+    return sqlite3_prepare_v2(db, m_sql.constData(), int(m_sql.size()), &m_stmt, nullptr) == SQLITE_OK && m_stmt;
 }
 
 bool Statement::bind(const QVariantList &values)
@@ -77,10 +86,8 @@ void Statement::reset()
 
 void Statement::finalize()
 {
-    if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
+    if (m_stmt)
+        ConnectionPool::keepStatement(m_db, m_sql, std::exchange(m_stmt, nullptr));
 }
 
 int Statement::columnCount() const

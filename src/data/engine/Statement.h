@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -37,6 +38,8 @@ public:
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    sqlite3 *m_db = nullptr;
+    QByteArray m_sql; // the statement goes back to its connection's kept statements under its text
 };
 
 } // namespace qam

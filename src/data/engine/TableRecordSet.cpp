@@ -1,5 +1,7 @@
 #include "TableRecordSet.h"
 
+#include "ConnectionPool.h"
+
 #include "Database.h"
 
 #include <QStringBuilder>
@@ -22,13 +24,15 @@ bool TableRecordSet::open(const QString &table)
         m_db.setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
         return false;
     }
-    Statement info;
-    if (!info.prepare(m_db.handle(), QStringLiteral("PRAGMA table_info(") % bracket(table) % u')')) {
+    // The layout is read once per connection and file.
+    bool failed = false;
+    const QStringList columns =
+        ConnectionPool::pragmaColumn(m_db.handle(), QStringLiteral("PRAGMA table_info(") % bracket(table) % u')', 1, &failed);
+    if (failed) {
         m_db.setSqliteError();
         return false;
     }
-    while (info.step() == Statement::Step::Row) {
-        const QString column = info.value(1).toString();
+    for (const QString &column : columns) {
         m_columnByName.insert(column.toLower(), m_columns.size());
         m_columns.append(column);
     }
@@ -57,12 +61,8 @@ void TableRecordSet::close()
 
 bool TableRecordSet::setIndex(const QString &name)
 {
-    Statement info;
-    QStringList columns;
-    if (info.prepare(m_db.handle(), QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')')) {
-        while (info.step() == Statement::Step::Row)
-            columns.append(info.value(2).toString());
-    }
+    const QStringList columns = ConnectionPool::pragmaColumn(
+        m_db.handle(), QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')', 2);
     if (columns.isEmpty()) {
         m_db.setError(EngineErrorNumber::NotAnIndex,
                       QStringLiteral("'%1'은(는) '%2' 테이블의 인덱스가 아닙니다.").arg(name, m_table));

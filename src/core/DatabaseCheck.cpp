@@ -1,0 +1,135 @@
+#include "DatabaseCheck.h"
+
+#include "Setup.h"
+#include "core/seams/Messages.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/engine/Database.h"
+#include "data/engine/TableRecordSet.h"
+
+#include <QFileInfo>
+
+namespace qam {
+
+namespace {
+struct CheckedSetting {
+    int code;
+    const char *label;      // what the clinic calls the database
+    const char *name;       // the setting's name in the program, if it has one
+    const char *database;   // the catalogue's logical database; null for a prefix
+};
+
+constexpr CheckedSetting checkedSettings[] = {
+    {Setup::PostDbCode, "우편번호", "PostDb", "Post"},
+    {Setup::JohapDbCode, "보험자", "JohapDb", "Johap"},
+    {Setup::DisDbCode, "상병코드", "DisDb", "Dis"},
+    {Setup::MediDbCode, "수가자료", "MediDb", "Medi"},
+    {Setup::HolidayDbCode, "공휴일과 일정", "HolidayDb", "Holiday"},
+    {Setup::SelectDbCode, "상용코드 묶음", "SelectDb", "Select"},
+    {Setup::PersonDbCode, "환자 자료", "PersonDb", "Person"},
+    {Setup::ReserveDbCode, "예약", "ReserveDb", "reserve"},
+    {Setup::ListDbPrefixCode, "연도별 접수대장", "ListDbPrefix", nullptr},
+    {Setup::ChartDbPrefixCode, "월별 챠트", "ChartDbPrefix", nullptr},
+    {Setup::VaccineListDbCode, "예방접종 대장", "", "Vaccine"},
+    {Setup::DiagnoseDbCode, "진단서", "DiagnoseDb", "Diagnose"},
+};
+
+QString engineProblem(const EngineError &error)
+{
+    return QStringLiteral("%1 (오류 %2)").arg(error.description.trimmed()).arg(error.number);
+}
+
+// The folder a prefix ("c:\qam\db\List") builds its files in.
+QString prefixFolder(const QString &prefix)
+{
+    QString path = prefix.trimmed();
+    path.replace(u'\\', u'/');
+    const int slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return ClinicPaths::root();
+    return ClinicPaths::resolve(slash == 0 ? QStringLiteral("/") : path.left(slash));
+}
+
+// What is wrong with the database file of a setting; empty when it can be used.
+QString databaseProblem(const QString &configured, const QString &local, const QString &databaseName)
+{
+    const QFileInfo file(local);
+    if (!file.exists())
+        return QStringLiteral("파일이 없습니다.");
+    if (file.isDir())
+        return QStringLiteral("파일이 아니라 폴더입니다.");
+    Database db;
+    if (!db.open(configured, Database::Mode::ReadOnly))
+        return engineProblem(db.error());
+    // Opening reads nothing yet; the first table read tells a file that is not a database.
+    QStringList missing;
+    const TableCatalogue &catalogue = TableCatalogue::instance();
+    for (int table : catalogue.tablesOf(databaseName)) {
+        const QString name = catalogue.layout(table).tableName;
+        TableRecordSet rows(db);
+        if (rows.open(name))
+            continue;
+        if (db.error().number != EngineErrorNumber::TableNotFound)
+            return engineProblem(db.error());
+        missing.append(name);
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("테이블이 없습니다: %1").arg(missing.join(QStringLiteral(", ")));
+    return {};
+}
+} // namespace
+
+QList<DatabaseProblem> CheckDatabases()
+{
+    QList<DatabaseProblem> problems;
+    for (const CheckedSetting &checked : checkedSettings) {
+        DatabaseProblem found;
+        found.code = checked.code;
+        found.setting = QString::fromUtf8(checked.label);
+        if (*checked.name)
+            found.setting += QStringLiteral(" (%1)").arg(QString::fromLatin1(checked.name));
+        found.path = Setup::text(checked.code);
+        if (found.path.isEmpty()) {
+            found.problem = QStringLiteral("설정이 없습니다.");
+        } else if (!checked.database) {
+            found.local = prefixFolder(found.path);
+            if (!QFileInfo(found.local).isDir())
+                found.problem = QStringLiteral("폴더가 없습니다.");
+        } else {
+            found.local = ClinicPaths::resolveDatabase(found.path);
+            found.problem = databaseProblem(found.path, found.local, QString::fromLatin1(checked.database));
+        }
+        if (!found.problem.isEmpty())
+            problems.append(found);
+    }
+    return problems;
+}
+
+QString DatabaseProblemsText(const QList<DatabaseProblem> &problems)
+{
+    if (problems.isEmpty())
+        return {};
+    QString text = QStringLiteral("다음 데이타베이스를 쓸 수 없습니다. 설정을 확인 하세요.\n");
+    for (const DatabaseProblem &p : problems) {
+        QString where = p.path.isEmpty() ? QStringLiteral("(없음)") : p.path;
+        if (!p.local.isEmpty() && p.local != p.path)
+            where += QStringLiteral(" → ") + p.local;
+        text += QStringLiteral("\n[%1] %2\n    %3\n    %4\n").arg(p.code).arg(p.setting, where, p.problem);
+    }
+    text += QStringLiteral("\n나머지 기능은 그대로 쓸 수 있습니다.");
+    return text;
+}
+
+QList<DatabaseProblem> ReportDatabaseProblems()
+{
+    const QList<DatabaseProblem> problems = CheckDatabases();
+    if (!problems.isEmpty()) {
+        Message message;
+        message.text = DatabaseProblemsText(problems);
+        message.icon = MessageIcon::Warning;
+        messages().show(message);
+    }
+    return problems;
+}
+
+} // namespace qam

@@ -1,0 +1,231 @@
+#include "ConnectionPool.h"
+
+#include <QFile>
+#include <QHash>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace qam::ConnectionPool {
+
+namespace {
+constexpr int busyTimeoutMs = 5000;
+// Idle connections kept beyond this are closed, least recently used first: the chart history alone reads up to
+// 120 monthly files, and each connection holds a file handle and its page cache.
+constexpr int maxIdle = 24;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+bool identify(const QString &path, FileIdentity *identity)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *identity = {info.st_dev, info.st_ino};
+    return true;
+}
+
+struct Connection {
+    sqlite3 *handle = nullptr;
+    QString path;
+    bool readOnly = true;
+    FileIdentity identity;
+    bool leased = false;
+    bool stale = false; // its file went away while it was leased: closed when given back
+    quint64 lastUse = 0;
+    QHash<QByteArray, sqlite3_stmt *> statements;
+    QHash<QString, QStringList> pragmas;
+};
+
+struct Pool {
+    std::vector<std::unique_ptr<Connection>> connections;
+    quint64 clock = 0;
+
+    ~Pool()
+    {
+        for (auto &connection : connections)
+            close(*connection);
+    }
+
+    static void close(Connection &connection)
+    {
+        for (sqlite3_stmt *statement : std::as_const(connection.statements))
+            sqlite3_finalize(statement);
+        connection.statements.clear();
+        sqlite3_close_v2(connection.handle); // a statement still in use keeps it until it is finalized
+        connection.handle = nullptr;
+    }
+
+    Connection *find(sqlite3 *handle)
+    {
+        for (auto &connection : connections)
+            if (connection->handle == handle)
+                return connection.get();
+        return nullptr;
+    }
+
+    void remove(Connection *gone)
+    {
+        close(*gone);
+        connections.erase(std::remove_if(connections.begin(), connections.end(),
+                                         [gone](const auto &c) { return c.get() == gone; }),
+                          connections.end());
+    }
+
+    void trimIdle()
+    {
+        for (;;) {
+            Connection *oldest = nullptr;
+            int idle = 0;
+            for (auto &connection : connections) {
+                if (connection->leased)
+                    continue;
+                ++idle;
+                if (!oldest || connection->lastUse < oldest->lastUse)
+                    oldest = connection.get();
+            }
+            if (idle <= maxIdle || !oldest)
+                return;
+            remove(oldest);
+        }
+    }
+};
+
+Pool &pool()
+{
+    static Pool instance;
+    return instance;
+}
+} // namespace
+
+sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message)
+{
+    Pool &p = pool();
+    FileIdentity identity;
+    const bool exists = identify(localPath, &identity);
+    // Connections to a file that is gone or is another file now are of no use any more.
+    std::vector<Connection *> outdated;
+    for (auto &connection : p.connections)
+        if (connection->path == localPath && (!exists || !(connection->identity == identity)))
+            outdated.push_back(connection.get());
+    for (Connection *connection : outdated) {
+        if (connection->leased)
+            connection->stale = true;
+        else
+            p.remove(connection);
+    }
+    for (auto &connection : p.connections) {
+        if (!connection->leased && !connection->stale && connection->path == localPath
+            && connection->readOnly == readOnly) {
+            connection->leased = true;
+            connection->lastUse = ++p.clock;
+            *rc = SQLITE_OK;
+            return connection->handle;
+        }
+    }
+    sqlite3 *handle = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    *rc = sqlite3_open_v2(QFile::encodeName(localPath).constData(), &handle, flags, nullptr);
+    if (*rc != SQLITE_OK) {
+        *message = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(*rc));
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(handle, 0);
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    auto connection = std::make_unique<Connection>();
+    connection->handle = handle;
+    connection->path = localPath;
+    connection->readOnly = readOnly;
+    connection->identity = identity;
+    connection->leased = true;
+    connection->lastUse = ++p.clock;
+    p.connections.push_back(std::move(connection));
+    return handle;
+}
+
+void release(sqlite3 *handle)
+{
+    if (!handle)
+        return;
+    Pool &p = pool();
+    Connection *connection = p.find(handle);
+    if (!connection) {
+        sqlite3_close_v2(handle);
+        return;
+    }
+    connection->leased = false;
+    if (connection->stale || !sqlite3_get_autocommit(handle))
+        p.remove(connection); // never hand on a connection still inside a transaction
+    else
+        p.trimIdle();
+}
+
+sqlite3_stmt *takeStatement(sqlite3 *handle, const QByteArray &sql)
+{
+    Connection *connection = pool().find(handle);
+    return connection ? connection->statements.take(sql) : nullptr;
+}
+
+void keepStatement(sqlite3 *handle, const QByteArray &sql, sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement); // ends its read, so the next use sees other programs' commits
+    sqlite3_clear_bindings(statement);
+    Connection *connection = pool().find(handle);
+    if (!connection || connection->statements.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    connection->statements.insert(sql, statement);
+}
+
+QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    Connection *connection = pool().find(handle);
+    if (connection) {
+        const auto kept = connection->pragmas.constFind(pragma);
+        if (kept != connection->pragmas.cend())
+            return *kept;
+    }
+    QStringList values;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = pragma.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK || !statement) {
+        if (failed)
+            *failed = true;
+        return values; // the error stays on the connection for the caller to report
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column))));
+    sqlite3_finalize(statement);
+    if (connection && !values.isEmpty())
+        connection->pragmas.insert(pragma, values);
+    return values;
+}
+
+void closeIdle()
+{
+    Pool &p = pool();
+    std::vector<Connection *> idle;
+    for (auto &connection : p.connections)
+        if (!connection->leased)
+            idle.push_back(connection.get());
+    for (Connection *connection : idle)
+        p.remove(connection);
+}
+
+int openCount()
+{
+    return int(pool().connections.size());
+}
+
+} // namespace qam::ConnectionPool

@@ -1,0 +1,211 @@
+#include "core/DatabaseCheck.h"
+#include "core/Setup.h"
+#include "core/SetupLoader.h"
+#include "data/engine/Database.h"
+#include "data/engine/Query.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempClinic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace qam;
+
+namespace {
+struct ConfiguredDatabase {
+    int code;
+    const char *configured; // as a clinic writes it
+    const char *file;       // under the root
+    const char *database;   // the catalogue's logical database
+};
+
+// Every database the configuration names, at the paths a clinic writes (one without its extension).
+const ConfiguredDatabase clinicDatabases[] = {
+    {20, "c:\\qam\\db\\Post.mdb", "db/Post.mdb", "Post"},
+    {21, "c:\\qam\\db\\Johap.mdb", "db/Johap.mdb", "Johap"},
+    {22, "c:\\qam\\db\\Dis.mdb", "db/Dis.mdb", "Dis"},
+    {23, "c:\\qam\\db\\Medi.mdb", "db/Medi.mdb", "Medi"},
+    {24, "c:\\qam\\db\\Holiday.mdb", "db/Holiday.mdb", "Holiday"},
+    {25, "c:\\qam\\db\\Select.mdb", "db/Select.mdb", "Select"},
+    {26, "C:\\QAM\\DB\\PERSON.MDB", "db/Person.mdb", "Person"},
+    {27, "c:\\qam\\db\\Reserve.mdb", "db/Reserve.mdb", "reserve"},
+    {44, "c:\\qam\\db\\Vaccine", "db/Vaccine.mdb", "Vaccine"},
+    {49, "c:\\qam\\db\\Diagnose.mdb", "db/Diagnose.mdb", "Diagnose"},
+};
+
+// A clinic with every configured database present with its tables, and the folders of the yearly lists and
+// the monthly charts; returns the setup rows that name them, for a test to break before writing them.
+QList<QPair<int, QString>> createClinic(const TempClinic &clinic)
+{
+    QList<QPair<int, QString>> rows{{28, "c:\\qam\\db\\List"}, {30, "c:\\qam\\chart\\Cht"}};
+    for (const ConfiguredDatabase &d : clinicDatabases) {
+        clinic.createDatabase(QString::fromLatin1(d.file), QString::fromLatin1(d.database));
+        rows.append({d.code, QString::fromLatin1(d.configured)});
+    }
+    QDir().mkpath(clinic.path("chart"));
+    return rows;
+}
+
+void writeSetup(const TempClinic &clinic, const QList<QPair<int, QString>> &rows)
+{
+    Database db;
+    QVERIFY(db.open(clinic.createDatabase("setup.mdb", "Setup"), Database::Mode::ReadWrite));
+    for (const auto &[code, value] : rows)
+        QCOMPARE(db.execute("insert into setup (code, nm) values (?, ?)", {code, value}), 1);
+}
+
+void execute(const QString &path, const QString &sql)
+{
+    Database db;
+    QVERIFY(db.open(path, Database::Mode::ReadWrite));
+    QVERIFY2(db.execute(sql) >= 0, qPrintable(db.error().description));
+}
+} // namespace
+
+class TestDatabaseCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Setup::clear(); }
+
+    void brokenSetups_data()
+    {
+        QTest::addColumn<int>("code");       // the setting to break
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("problem"); // empty: the check finds nothing
+
+        QTest::newRow("all in place, paths in any case and without extension") << 0 << "" << "";
+        QTest::newRow("setup row absent") << 26 << "no row" << "설정이 없습니다.";
+        QTest::newRow("file missing") << 49 << "delete file" << "파일이 없습니다.";
+        QTest::newRow("path names a folder") << 22 << "folder" << "파일이 아니라 폴더입니다.";
+        QTest::newRow("not a database") << 26 << "garbage" << "데이타베이스 파일이 아닙니다. (오류 26)";
+        QTest::newRow("a table missing") << 24 << "drop ps" << "테이블이 없습니다: ps";
+        QTest::newRow("empty file has no tables") << 49 << "empty" << "테이블이 없습니다: Diagnose, sel";
+        QTest::newRow("yearly lists' folder missing") << 28 << "c:\\qam\\lists\\List" << "폴더가 없습니다.";
+        QTest::newRow("monthly charts' folder missing") << 30 << "c:\\qam\\nowhere\\Cht" << "폴더가 없습니다.";
+        QTest::newRow("monthly charts' folder in another case") << 30 << "C:\\QAM\\CHART\\Cht" << "";
+        QTest::newRow("a prefix that is a folder of its own") << 28 << "c:\\qam\\chart\\" << "";
+    }
+
+    void brokenSetups()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, breakage);
+        QFETCH(QString, problem);
+        TempClinic clinic;
+        QList<QPair<int, QString>> rows = createClinic(clinic);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.first == code; });
+        if (breakage == "no row") {
+            rows.erase(row);
+        } else if (breakage.startsWith("c:", Qt::CaseInsensitive)) {
+            row->second = breakage;
+        } else if (!breakage.isEmpty()) {
+            const auto *d = std::find_if(std::begin(clinicDatabases), std::end(clinicDatabases),
+                                         [&](const ConfiguredDatabase &c) { return c.code == code; });
+            const QString file = clinic.path(QString::fromLatin1(d->file));
+            if (breakage != "drop ps")
+                QVERIFY(QFile::remove(file));
+            if (breakage == "folder")
+                QVERIFY(QDir().mkpath(file));
+            if (breakage == "garbage" || breakage == "empty") {
+                QFile text(file);
+                QVERIFY(text.open(QIODevice::WriteOnly));
+                if (breakage == "garbage")
+                    text.write(QByteArray("Standard Jet DB, as the old program left it. ").repeated(40));
+            }
+            if (breakage == "drop ps")
+                execute(file, "drop table ps");
+        }
+        writeSetup(clinic, rows);
+        QVERIFY(LoadSetup());
+
+        const QList<DatabaseProblem> problems = CheckDatabases();
+        if (problem.isEmpty()) {
+            QVERIFY2(problems.isEmpty(), qPrintable(DatabaseProblemsText(problems)));
+            return;
+        }
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().code, code);
+        QCOMPARE(problems.first().problem, problem);
+        QCOMPARE(problems.first().path, breakage == "no row" ? QString() : Setup::text(code));
+    }
+
+    void oneMessageListsEverySettingItsPathAndTheProblem()
+    {
+        TempClinic clinic;
+        QList<QPair<int, QString>> rows = createClinic(clinic);
+        rows.removeIf([](const auto &r) { return r.first == 21; });
+        QVERIFY(QFile::remove(clinic.path("db/Person.mdb")));
+        writeSetup(clinic, rows);
+        QVERIFY(LoadSetup());
+
+        ScriptedMessages messages;
+        messages.allowUnexpected();
+        QCOMPARE(ReportDatabaseProblems().size(), 2);
+        QCOMPARE(messages.shown().size(), 1);
+        const Message &shown = messages.shown().first();
+        QCOMPARE(shown.icon, MessageIcon::Warning);
+        const QString person = QStringLiteral("[26] 환자 자료 (PersonDb)\n    C:\\QAM\\DB\\PERSON.MDB → %1\n    파일이 없습니다.")
+                                   .arg(clinic.path("DB/PERSON.MDB")); // the name looked for
+        QVERIFY2(shown.text.contains(person), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains("[21] 보험자 (JohapDb)\n    (없음)\n    설정이 없습니다."), qPrintable(shown.text));
+        QVERIFY(!shown.text.contains("[22]"));
+    }
+
+    void nothingWrongShowsNoMessage()
+    {
+        TempClinic clinic;
+        writeSetup(clinic, createClinic(clinic));
+        QVERIFY(LoadSetup());
+        ScriptedMessages messages; // any message fails the test
+        QVERIFY(ReportDatabaseProblems().isEmpty());
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    // What the engine says when SQLite fails reaches the user: Korean, with SQLite's result code as number.
+    void engineErrorsReadKoreanAndKeepTheirNumber_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("not a database") << "garbage" << 26 << "데이타베이스 파일이 아닙니다.";
+        QTest::newRow("write on a read-only handle") << "read-only" << 8 << "읽기 전용 데이타베이스에는 쓸 수 없습니다.";
+        QTest::newRow("database locked by another writer") << "locked" << 5 << "데이타베이스가 잠겨 있습니다.";
+        QTest::newRow("no such table keeps the name") << "no table" << 1 << "'nowhere' 테이블을 찾을 수 없습니다.";
+        QTest::newRow("no such column keeps the name") << "no column" << 1 << "'nocolumn' 필드를 찾을 수 없습니다.";
+    }
+
+    void engineErrorsReadKoreanAndKeepTheirNumber()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        TempClinic clinic;
+        const QString path = clinic.createDatabase("db/Dis.mdb", "Dis");
+        if (failure == "garbage") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        Database writer; // holds the write lock for the "locked" row
+        if (failure == "locked") {
+            QVERIFY(writer.open(path, Database::Mode::ReadWrite));
+            QVERIFY(writer.beginTransaction(true));
+            QCOMPARE(writer.execute("insert into dis (code) values ('A1')"), 1);
+        }
+        Database db;
+        QVERIFY(db.open(path, failure == "read-only" ? Database::Mode::ReadOnly : Database::Mode::ReadWrite));
+        const QString sql = failure == "no table"    ? "select * from nowhere"
+                            : failure == "no column" ? "select nocolumn from dis"
+                                                     : "insert into dis (code) values ('B1')";
+        QCOMPARE(db.execute(sql), -1);
+        QCOMPARE(db.error().number, number);
+        QVERIFY2(db.error().description.startsWith(description), qPrintable(db.error().description));
+        // Messages append the number to the description; the blank keeps them apart.
+        QVERIFY(db.error().description.endsWith(u' '));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseCheck)
+#include "tst_databasecheck.moc"
