@@ -5,6 +5,11 @@
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
 #include "support/TempClinic.h"
+#include <sqlite3.h>
+#include <QFile>
+#include <QDir>
+#include "data/catalogue/Schema.h"
+#include "data/engine/ConnectionPool.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -26,7 +31,78 @@ class TestEngine : public QObject {
         return path;
     }
 
+    static QString nameOf(const QString &path, const QString &code)
+    {
+        Database db;
+        TableRecordSet rows(db);
+        if (!db.open(path, Database::Mode::ReadOnly) || !rows.open("dis") || !rows.setIndex("Code") || !rows.seek({code}))
+            return QStringLiteral("<none>");
+        return rows.value("nmk").toString();
+    }
+
+    // Another program's write, through a connection of its own.
+    static void writeAsAnotherProgram(const QString &path, const char *sql)
+    {
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        QCOMPARE(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+
 private slots:
+    // Connections and their statements are kept between opens, yet every read sees the file as it is now.
+    void keptConnectionsSeeOtherProgramsCommits()
+    {
+        TempClinic clinic;
+        const QString path = diseaseDb(clinic, {{"J00", "감기"}});
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("감기"));
+        const int open = ConnectionPool::openCount();
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("감기"));
+        QCOMPARE(ConnectionPool::openCount(), open); // the same connection served again
+        writeAsAnotherProgram(path, "update dis set nmk = '급성 비인두염' where code = 'J00'");
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("급성 비인두염"));
+        // A query left open on one handle does not hide the commit from the next open.
+        Database reader;
+        QVERIFY(reader.open(path, Database::Mode::ReadOnly));
+        Query query(reader);
+        QVERIFY(query.exec("select nmk from dis") && query.next());
+        writeAsAnotherProgram(path, "insert into dis (code, nmk, kwa) values ('I10', '고혈압', 1)");
+        QCOMPARE(nameOf(path, "I10"), QStringLiteral("고혈압"));
+    }
+
+    void aFileCreatedLaterIsFoundAndAReplacedOneReadAfresh()
+    {
+        TempClinic clinic;
+        const QString path = clinic.path("chart/Cht2701.mdb");
+        Database db;
+        QVERIFY(!db.open(path, Database::Mode::ReadOnly)); // next month's chart: not there yet
+        QCOMPARE(db.error().number, EngineErrorNumber::FileNotFound);
+        QVERIFY(QFileInfo::exists(QFileInfo(path).path()) || QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(Schema::createDatabase(db, path, "Dis"));
+        db.close();
+        QVERIFY(db.open(path, Database::Mode::ReadWrite));
+        QCOMPARE(db.execute("insert into dis (code, nmk, kwa) values ('J00', '감기', 1)"), 1);
+        db.close();
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("감기"));
+
+        // Restored from a backup: another file under the same name.
+        const QString replacement = clinic.path("chart/restored.mdb");
+        Database other;
+        QVERIFY(Schema::createDatabase(other, replacement, "Dis"));
+        other.close();
+        writeAsAnotherProgram(replacement, "insert into dis (code, nmk, kwa) values ('J00', '복원된 이름', 1)");
+        // A restore takes the old file's write-ahead log with it; the program still holds the old file open.
+        QVERIFY(QFile::remove(path));
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+        QVERIFY(QFile::rename(replacement, path));
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("복원된 이름"));
+
+        QVERIFY(QFile::remove(path)); // and removed: an error, never the old contents
+        QCOMPARE(nameOf(path, "J00"), QStringLiteral("<none>"));
+    }
+
     void missingFileIsAnErrorAndNeverCreated()
     {
         TempClinic clinic;
