@@ -1,5 +1,6 @@
-// The record layer beside the same reads and writes done directly with SQLite's C interface. Both open the
-// database, do one row's work and close it again, as every routine of the program does.
+// The record layer beside the same reads and writes done directly with SQLite's C interface as a careful
+// programmer would: the connection kept open, each statement prepared once, reset and re-bound, every column
+// copied into strings.
 #include "LargeClinic.h"
 
 #include "core/RecordLayer.h"
@@ -54,13 +55,13 @@ void directFind(benchmark::State &state, const Target &target)
         keyTexts.push_back(key.toStdString());
     const std::string path = bench::localPath(target.file).toStdString();
     const std::string sql = std::string("SELECT * FROM [") + target.tableName + "] WHERE [" + target.keyColumn + "] = ?";
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     int i = 0;
     for (auto _ : state) {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
         const std::string &key = keyTexts[i++ % keyTexts.size()];
         sqlite3_bind_text(stmt, 1, key.c_str(), int(key.size()), SQLITE_STATIC);
         std::vector<std::string> row;
@@ -73,9 +74,10 @@ void directFind(benchmark::State &state, const Target &target)
             state.SkipWithError("not found");
         }
         benchmark::DoNotOptimize(row);
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 // Rewrites rows with the values they hold: found first (not timed), then saved.
@@ -106,30 +108,38 @@ void directSave(benchmark::State &state, const Target &target)
     update += " WHERE rowid = ?";
     const std::string select =
         std::string("SELECT rowid, * FROM [") + target.tableName + "] WHERE [" + target.keyColumn + "] = ?";
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt *find = nullptr;
+    sqlite3_prepare_v2(db, select.c_str(), -1, &find, nullptr);
+    sqlite3_stmt *write = nullptr;
+    sqlite3_prepare_v2(db, update.c_str(), -1, &write, nullptr);
     int i = 0;
     for (auto _ : state) {
         const std::string key = keys.at(i++ % keys.size()).toStdString();
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, 5000);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_stmt *find = nullptr;
-        sqlite3_prepare_v2(db, select.c_str(), -1, &find, nullptr);
         sqlite3_bind_text(find, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(find) != SQLITE_ROW)
             state.SkipWithError("not found");
-        sqlite3_stmt *write = nullptr;
-        sqlite3_prepare_v2(db, update.c_str(), -1, &write, nullptr);
+        // The values as texts, as a program holding a row in memory has them.
+        std::vector<std::string> values;
+        for (int f = 0; f < layout.fields.size(); ++f) {
+            const unsigned char *text = sqlite3_column_text(find, f + 1);
+            values.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
+        }
         for (int f = 0; f < layout.fields.size(); ++f)
-            sqlite3_bind_value(write, f + 1, sqlite3_column_value(find, f + 1));
+            sqlite3_bind_text(write, f + 1, values[size_t(f)].c_str(), int(values[size_t(f)].size()), SQLITE_STATIC);
         sqlite3_bind_int64(write, int(layout.fields.size()) + 1, sqlite3_column_int64(find, 0));
         if (sqlite3_step(write) != SQLITE_DONE)
             state.SkipWithError("update failed");
-        sqlite3_finalize(write);
-        sqlite3_finalize(find);
+        sqlite3_reset(write);
+        sqlite3_reset(find);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
     }
+    sqlite3_finalize(write);
+    sqlite3_finalize(find);
+    sqlite3_close(db);
 }
 
 } // namespace

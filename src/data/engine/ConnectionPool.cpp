@@ -26,7 +26,7 @@ struct FileIdentity {
 bool identify(const QString &path, FileIdentity *identity)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
     *identity = {info.st_dev, info.st_ino};
     return true;
@@ -42,6 +42,7 @@ struct Connection {
     quint64 lastUse = 0;
     QHash<QByteArray, sqlite3_stmt *> statements;
     QHash<QString, QStringList> pragmas;
+    QHash<QString, TableColumns> tables;
 };
 
 struct Pool {
@@ -105,11 +106,12 @@ Pool &pool()
 }
 } // namespace
 
-sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message)
+sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message, bool *missing)
 {
     Pool &p = pool();
     FileIdentity identity;
     const bool exists = identify(localPath, &identity);
+    *missing = !exists;
     // Connections to a file that is gone or is another file now are of no use any more.
     std::vector<Connection *> outdated;
     for (auto &connection : p.connections)
@@ -120,6 +122,10 @@ sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *messag
             connection->stale = true;
         else
             p.remove(connection);
+    }
+    if (!exists) {
+        *rc = SQLITE_CANTOPEN;
+        return nullptr; // opening never creates a file
     }
     for (auto &connection : p.connections) {
         if (!connection->leased && !connection->stale && connection->path == localPath
@@ -210,6 +216,25 @@ QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, boo
     if (connection && !values.isEmpty())
         connection->pragmas.insert(pragma, values);
     return values;
+}
+
+TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
+{
+    Connection *connection = pool().find(handle);
+    if (connection) {
+        const auto kept = connection->tables.constFind(table);
+        if (kept != connection->tables.cend()) {
+            *failed = false;
+            return *kept;
+        }
+    }
+    TableColumns columns;
+    columns.names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
+    for (int i = 0; i < columns.names.size(); ++i)
+        columns.byLowerName.insert(columns.names.at(i).toLower(), i);
+    if (connection && !columns.names.isEmpty())
+        connection->tables.insert(table, columns);
+    return columns;
 }
 
 void closeIdle()

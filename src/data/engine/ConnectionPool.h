@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,9 @@ namespace qam::ConnectionPool {
 // inode) has its kept connections closed: the next lease opens the file anew. A read outside a transaction
 // still begins its own snapshot, so other programs' commits are seen.
 
-// A connection to the local file, or null with `rc` and `message` set. New connections get the busy timeout.
-sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message);
+// A connection to the local file, or null with `rc` and `message` set (`missing` when there is no such file, or
+// it is a folder: never created). New connections get the busy timeout.
+sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message, bool *missing);
 // Gives a leased connection back (its transaction must have ended); one not leased from the pool is closed.
 void release(sqlite3 *handle);
 
@@ -30,6 +32,14 @@ void keepStatement(sqlite3 *handle, const QByteArray &sql, sqlite3_stmt *stateme
 // One column of a PRAGMA's rows (a table's columns, an index's fields), read once per connection. `failed` tells
 // a PRAGMA SQLite could not run (the file is no database); the connection then holds the error.
 QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, bool *failed = nullptr);
+
+// A table's columns in order and by lower-case name, read once per connection; empty when there is no such
+// table, `failed` when SQLite could not read the file.
+struct TableColumns {
+    QStringList names;
+    QHash<QString, int> byLowerName;
+};
+TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed);
 
 // Closes every idle connection (at the end of the run, or before a file is moved away).
 void closeIdle();

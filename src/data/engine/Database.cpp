@@ -5,6 +5,7 @@
 #include "Statement.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -72,12 +73,26 @@ bool Database::open(const QString &path, Mode mode)
 {
     close();
     clearError();
-    const QString local = ClinicPaths::resolveDatabase(path);
-    if (local.isEmpty() || !QFileInfo(local).isFile()) {
-        setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path.trimmed()));
-        return false;
+    // Where a configured path was found is kept for the run: finding it looks through folders ignoring case.
+    // The file itself is looked at on every open, so one removed since is noticed (and looked for again).
+    static QHash<QString, QString> found;
+    const QString key = ClinicPaths::root() + u'\n' + path;
+    QString local = found.value(key);
+    if (local.isEmpty()) {
+        local = ClinicPaths::resolveDatabase(path);
+        if (local.isEmpty() || !QFileInfo(local).isFile()) {
+            setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path.trimmed()));
+            return false;
+        }
+        found.insert(key, local);
     }
-    return openConnection(local, mode, false);
+    if (openConnection(local, mode, false))
+        return true;
+    if (m_error.number == EngineErrorNumber::FileNotFound) {
+        found.remove(key);
+        setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path.trimmed()));
+    }
+    return false;
 }
 
 bool Database::create(const QString &localPath)
@@ -110,7 +125,12 @@ bool Database::openConnection(const QString &localPath, Mode mode, bool create)
             sqlite3_busy_timeout(m_handle, busyTimeoutMs);
         }
     } else {
-        m_handle = ConnectionPool::lease(localPath, mode == Mode::ReadOnly, &rc, &detail);
+        bool missing = false;
+        m_handle = ConnectionPool::lease(localPath, mode == Mode::ReadOnly, &rc, &detail, &missing);
+        if (missing) {
+            setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(localPath));
+            return false;
+        }
     }
     if (!m_handle) {
         setError(rc, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: %2").arg(localPath, koreanDescription(rc, detail)));

@@ -24,18 +24,15 @@ bool TableRecordSet::open(const QString &table)
         m_db.setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
         return false;
     }
-    // The layout is read once per connection and file.
+    // The layout is read once per connection and file; the copies share it.
     bool failed = false;
-    const QStringList columns =
-        ConnectionPool::pragmaColumn(m_db.handle(), QStringLiteral("PRAGMA table_info(") % bracket(table) % u')', 1, &failed);
+    const ConnectionPool::TableColumns columns = ConnectionPool::tableColumns(m_db.handle(), table, &failed);
     if (failed) {
         m_db.setSqliteError();
         return false;
     }
-    for (const QString &column : columns) {
-        m_columnByName.insert(column.toLower(), m_columns.size());
-        m_columns.append(column);
-    }
+    m_columns = columns.names;
+    m_columnByName = columns.byLowerName;
     if (m_columns.isEmpty()) {
         m_db.setError(EngineErrorNumber::TableNotFound, QStringLiteral("'%1' 테이블을 찾을 수 없습니다.").arg(table));
         return false;
