@@ -19,15 +19,24 @@ constexpr int nameIndexLimit = 301;
 
 const char *const columnOf[] = {"code", "nm", "[id]", "pnm5", "[pid]"};
 
+EngineError &lastSearchError()
+{
+    static EngineError error;
+    return error;
+}
+
 QVector<PatientListRow> readPatients(const QString &condition, const QVariantList &values, int limit)
 {
     QVector<PatientListRow> rows;
     Database db;
     Query query(db);
+    lastSearchError() = {};
     if (!db.open(PersonDb(), Database::Mode::ReadOnly)
         || !query.exec(QStringLiteral("select code,nm,id,pnm5,pid,tel,addr1,addr2 from person where ") + condition,
-                       values))
+                       values)) {
+        lastSearchError() = db.error();
         return rows;
+    }
     while ((limit <= 0 || rows.size() < limit) && query.next()) {
         rows.append({query.text(QStringLiteral("code")), query.text(QStringLiteral("nm")),
                      query.text(QStringLiteral("id")), query.text(QStringLiteral("pnm5")),
@@ -201,8 +210,11 @@ QVector<Appointment> readAppointments(const QString &sql, const QVariantList &va
     QVector<Appointment> rows;
     Database db;
     Query query(db);
-    if (!db.open(ReserveDb(), Database::Mode::ReadOnly) || !query.exec(sql, values))
+    lastSearchError() = {};
+    if (!db.open(ReserveDb(), Database::Mode::ReadOnly) || !query.exec(sql, values)) {
+        lastSearchError() = db.error();
         return rows;
+    }
     while (query.next()) {
         rows.append({query.text(QStringLiteral("key")), query.text(QStringLiteral("code")),
                      query.text(QStringLiteral("nm")), query.text(QStringLiteral("ymd")),
@@ -280,6 +292,11 @@ bool RemoveFromWaitingList(const QString &chart, const QString &visitDate)
         list.setValue(QStringLiteral("sw1"), 0) && list.update();
     db.finishTransaction();
     return found && !db.error().isSet();
+}
+
+const EngineError &LastSearchError()
+{
+    return lastSearchError();
 }
 
 } // namespace qam

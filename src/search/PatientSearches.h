@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/engine/EngineError.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,10 @@ enum class PatientField { Chart, Name, ResidentNumber, InsuredName, InsuredResid
 
 // The name index: chart and resident numbers from their start, names exactly or (similar names) anywhere;
 // at most 301 rows.
+// Why the last patient or appointment search found nothing because its database failed (number 0 when it did
+// not fail): the window shows it instead of an empty list.
+const EngineError &LastSearchError();
+
 QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool similarNames);
 // The appointment book's patient finder: numbers from their start, names anywhere.
 QVector<PatientListRow> FindPatients(PatientField field, const QString &text);

@@ -496,6 +496,7 @@ void frmList::ListCom_Click(int tab)
         const QVector<Appointment> book = Appointments(StartComBoDay[2]->date(), EndComBoDay[2]->date(),
                                                        YeYakComBo[0]->currentIndex(), YeYakComBo[1]->currentIndex(),
                                                        YeYakComBo[2]->currentIndex());
+        reportSearchFailure();
         Sheet &grid = *ListSheet[tab];
         setGridRows(ListSpread[tab], std::max(20, int(book.size()) + 10), m_layoutRows[tab]);
         const QStringList departments = departmentChoices();
@@ -604,6 +605,7 @@ void frmList::FindAppointmentPatient(int field)
         return;
     GridBlockAction(NmSheet, -1, -1, -1, -1, 3, 30, 1, 1);
     const QVector<PatientListRow> patients = FindPatients(PatientField(field), text);
+    reportSearchFailure();
     setGridRows(NmSpread, std::max(30, int(patients.size())), m_nmLayoutRows);
     for (int i = 0; i < patients.size(); ++i) {
         const PatientListRow &p = patients.at(i);
@@ -627,6 +629,13 @@ void frmList::NmSpread_DblClick(int row)
     ListSpread[appointmentsTab]->setFocus();
 }
 
+void frmList::reportSearchFailure()
+{
+    const EngineError &error = LastSearchError();
+    if (error.isSet())
+        showMessage(error.description + QString::number(error.number));
+}
+
 void frmList::SearchNameIndex(int field)
 {
     const QString text = NmText[field]->text().trimmed();
@@ -634,6 +643,7 @@ void frmList::SearchNameIndex(int field)
         return;
     clearGrid(nameTab, 30);
     const QVector<PatientListRow> patients = NameIndex(PatientField(field), text, Check1->isChecked());
+    reportSearchFailure();
     Sheet &grid = *ListSheet[nameTab];
     setGridRows(ListSpread[nameTab], std::max(30, int(patients.size())), m_layoutRows[nameTab]);
     for (int i = 0; i < patients.size(); ++i) {

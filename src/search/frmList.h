@@ -76,6 +76,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows why the last search found nothing, when its database failed.
+    void reportSearchFailure();
     void buildWaitingTab(QWidget *tab);
     void buildPaymentsTab(QWidget *tab);
     void buildNameTab(QWidget *tab);

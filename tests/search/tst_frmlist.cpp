@@ -8,6 +8,8 @@
 #include "framework/sheet/SheetView.h"
 #include "search/frmList.h"
 #include "support/DemoFixture.h"
+#include "core/Setup.h"
+#include "data/engine/EngineError.h"
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
@@ -144,6 +146,39 @@ private slots:
         window.ListSpread_DblClick(3, 1);
         QCOMPARE(handOff().PickedCode, window.ListSheet[3]->text(1, 1));
         QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
+    void aSearchWhoseDatabaseFailsSaysSo_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("patients: name index") << int(Setup::PersonDbCode) << 3;
+        QTest::newRow("patients: appointment finder") << int(Setup::PersonDbCode) << 2;
+        QTest::newRow("appointment book") << int(Setup::ReserveDbCode) << 2;
+    }
+
+    // A search whose database is missing shows why, instead of an empty list that looks like "nobody found".
+    void aSearchWhoseDatabaseFailsSaysSo()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, tab);
+        const QString kept = Setup::text(setting);
+        Setup::setText(setting, "c:\\qam\\db\\gone.mdb");
+        ScriptedMessages messages;
+        messages.allowUnexpected();
+        frmList window;
+        window.show();
+        window.SSTab1->setCurrentIndex(tab);
+        if (tab == 3)
+            typeAndEnter(window.NmText[0], "10");
+        else if (setting == Setup::PersonDbCode)
+            typeAndEnter(window.NmText1[0], "10");
+        else if (messages.texts().isEmpty()) // the tab reads its book when it opens
+            clickSearch(window, tab);
+        Setup::setText(setting, kept);
+        QCOMPARE(messages.texts().size(), 1); // once, however many reads failed
+        QVERIFY(messages.texts().first().contains("gone.mdb"));
+        QVERIFY(messages.texts().first().contains(QString::number(EngineErrorNumber::FileNotFound)));
     }
 
     void theWaitingListAndRemovingAPatient()
