@@ -4,6 +4,7 @@
 #include "LargeClinic.h"
 
 #include "certificates/FrmDiagnose2.h"
+#include "search/frmList.h"
 #include "core/seams/Clock.h"
 
 #include <QApplication>
@@ -121,8 +122,44 @@ void directWindowOpen(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// The appointment tab's patient finder: every patient whose name contains "김" (a sixth of the clinic) into its
+// grid, beside the same rows read directly into strings.
+void appointmentFinder(benchmark::State &state)
+{
+    qam::frmList window;
+    for (auto _ : state) {
+        window.NmText1[1]->setText(QStringLiteral("김"));
+        window.FindAppointmentPatient(1);
+    }
+    state.counters["rows"] = window.NmSheet.maxRows();
+}
+
+void directAppointmentFinder(benchmark::State &state)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(bench::localPath("db/Person.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' ORDER BY nm",
+                       -1, &stmt, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, "%김%", -1, SQLITE_STATIC);
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            for (int c = 0; c < 8; ++c) {
+                const unsigned char *text = sqlite3_column_text(stmt, c);
+                rows.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
+            }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 } // namespace
 
+BENCHMARK(appointmentFinder)->Unit(benchmark::kMillisecond);
+BENCHMARK(directAppointmentFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowOpen)->Unit(benchmark::kMillisecond);

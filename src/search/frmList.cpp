@@ -36,6 +36,16 @@
 namespace qam {
 
 namespace {
+// Patients as grid rows: chart, name, resident number, insured, insured's number, telephone, address.
+QVector<QStringList> patientRows(const QVector<PatientListRow> &patients)
+{
+    QVector<QStringList> rows;
+    rows.reserve(patients.size());
+    for (const PatientListRow &p : patients)
+        rows.append({p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address});
+    return rows;
+}
+
 constexpr int waitingTab = 0, paymentsTab = 1, appointmentsTab = 2, nameTab = 3, closeTab = 4;
 
 const QStringList visitStates{"00.All", "01.대기", "02.보류", "03.검지", "04.검완", "05.완료"};
@@ -411,9 +421,7 @@ void frmList::setGridRows(SheetView *view, int rows, const GridLayoutRows &layou
     Sheet &sheet = *view->sheet();
     const int before = sheet.maxRows();
     sheet.setMaxRows(rows);
-    for (int row = before + 1; row <= rows; ++row)
-        for (int col = 1; col <= layout.lastRow.size(); ++col)
-            sheet.setFormat(col, row, layout.lastRow[col - 1]);
+    sheet.setRowFormats(before + 1, rows, layout.lastRow);
     fitRowHeadings(view, layout);
 }
 
@@ -607,12 +615,7 @@ void frmList::FindAppointmentPatient(int field)
     const QVector<PatientListRow> patients = FindPatients(PatientField(field), text);
     reportSearchFailure();
     setGridRows(NmSpread, std::max(30, int(patients.size())), m_nmLayoutRows);
-    for (int i = 0; i < patients.size(); ++i) {
-        const PatientListRow &p = patients.at(i);
-        const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
-        for (int c = 0; c < cells.size(); ++c)
-            NmSheet.setText(c + 1, i + 1, cells.at(c));
-    }
+    NmSheet.setRowTexts(1, 1, patientRows(patients));
     NmSpread->setFocus();
 }
 
@@ -646,12 +649,7 @@ void frmList::SearchNameIndex(int field)
     reportSearchFailure();
     Sheet &grid = *ListSheet[nameTab];
     setGridRows(ListSpread[nameTab], std::max(30, int(patients.size())), m_layoutRows[nameTab]);
-    for (int i = 0; i < patients.size(); ++i) {
-        const PatientListRow &p = patients.at(i);
-        const QStringList cells{p.code, p.name, p.id, p.insuredName, p.insuredId, p.telephone, p.address};
-        for (int c = 0; c < cells.size(); ++c)
-            grid.setText(c + 1, i + 1, cells.at(c));
-    }
+    grid.setRowTexts(1, 1, patientRows(patients));
     grid.setActiveCell(1, 1);
     ListSpread[nameTab]->setFocus();
 }

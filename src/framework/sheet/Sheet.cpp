@@ -142,6 +142,20 @@ void Sheet::setRowTexts(int col, int row, const QVector<QStringList> &rows)
         emit blockChanged(col, row, std::min(lastCol, m_maxCols), std::min(row + int(rows.size()) - 1, m_maxRows));
 }
 
+void Sheet::setRowFormats(int firstRow, int lastRow, const QVector<CellFormat> &columns)
+{
+    if (columns.isEmpty() || lastRow < firstRow)
+        return;
+    m_cells.reserve(m_cells.size() + (lastRow - firstRow + 1) * columns.size());
+    {
+        const QSignalBlocker quiet(this);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int col = 1; col <= columns.size(); ++col)
+                setFormat(col, row, columns.at(col - 1));
+    }
+    emit blockChanged(1, firstRow, std::min(int(columns.size()), m_maxCols), std::min(lastRow, m_maxRows));
+}
+
 CellFormat Sheet::format(int col, int row) const
 {
     const auto it = m_cells.constFind(key(col, row));

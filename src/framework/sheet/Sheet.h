@@ -121,6 +121,8 @@ public:
     // Writes rows of texts from (col, row) on, as setText does, with one change signal for the block: for lists of
     // thousands of rows.
     void setRowTexts(int col, int row, const QVector<QStringList> &rows);
+    // Gives rows firstRow..lastRow the formats of `columns` (column 1 first), with one change signal.
+    void setRowFormats(int firstRow, int lastRow, const QVector<CellFormat> &columns);
     CellFormat format(int col, int row) const;
     void setFormat(int col, int row, const CellFormat &format);
     bool isDefaultCell(int col, int row) const;
