@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,21 +98,22 @@ void windowOpen(benchmark::State &state)
     }
 }
 
-// The floor: the issued list read directly (connection and statement kept, every column copied into strings)
-// and an empty window of the same size.
-void directWindowOpen(benchmark::State &state)
+// A floor's query, prepared once on a connection kept open: each run binds the value, copies every column of
+// every row into strings and resets. `beside` runs along in each iteration (an empty window of the same size).
+void directRows(benchmark::State &state, const char *file, const char *sql, const char *value,
+                const std::function<void()> &beside = {})
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(bench::localPath("db/Diagnose.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(bench::localPath(QString::fromLatin1(file)).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT tt43, tt10, tt2, yy, [no] FROM diagnose WHERE sw = ? ORDER BY tt10", -1, &stmt, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     for (auto _ : state) {
-        QWidget window;
-        window.resize(1018, 741);
-        sqlite3_bind_text(stmt, 1, "02", -1, SQLITE_STATIC);
+        if (beside)
+            beside();
+        sqlite3_bind_text(stmt, 1, value, -1, SQLITE_STATIC);
         std::vector<std::string> rows;
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 5; ++c) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 const unsigned char *text = sqlite3_column_text(stmt, c);
                 rows.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
             }
@@ -120,6 +122,16 @@ void directWindowOpen(benchmark::State &state)
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+}
+
+// The floor of opening a window: the issued list read directly and an empty window of the same size.
+void directWindowOpen(benchmark::State &state)
+{
+    directRows(state, "db/Diagnose.mdb", "SELECT tt43, tt10, tt2, yy, [no] FROM diagnose WHERE sw = ? ORDER BY tt10",
+               "02", [] {
+                   QWidget window;
+                   window.resize(1018, 741);
+               });
 }
 
 // The appointment tab's patient finder: every patient whose name contains "김" (a sixth of the clinic) into its
@@ -136,24 +148,8 @@ void appointmentFinder(benchmark::State &state)
 
 void directAppointmentFinder(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(bench::localPath("db/Person.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' ORDER BY nm",
-                       -1, &stmt, nullptr);
-    for (auto _ : state) {
-        sqlite3_bind_text(stmt, 1, "%김%", -1, SQLITE_STATIC);
-        std::vector<std::string> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < 8; ++c) {
-                const unsigned char *text = sqlite3_column_text(stmt, c);
-                rows.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
-            }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(rows);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    directRows(state, "db/Person.mdb",
+               "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' ORDER BY nm", "%김%");
 }
 
 } // namespace
