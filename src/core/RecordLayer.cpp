@@ -136,12 +136,29 @@ void ClearRecordBuffer(int table)
     Buffer(table).clear();
 }
 
+namespace {
+// The record set's field of each catalogue field. A table made by the schema routine has its columns in catalogue
+// order, so the fields are matched by position (one comparison each, no lookup by name per row); a table laid
+// out otherwise by another program is matched by name.
+QVector<int> fieldPositions(const QVector<FieldSpec> &fields, const TableRecordSet &rows)
+{
+    const QStringList &columns = rows.fieldNames();
+    QVector<int> positions(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        positions[i] = i < columns.size() && columns.at(i).compare(fields.at(i).name, Qt::CaseInsensitive) == 0
+                           ? i
+                           : rows.fieldIndex(fields.at(i).name);
+    return positions;
+}
+} // namespace
+
 void LoadRecordBuffer(int table, const TableRecordSet &rows)
 {
     RecordBuffer &buffer = Buffer(table);
     const QVector<FieldSpec> &fields = buffer.layout().fields;
+    const QVector<int> positions = fieldPositions(fields, rows);
     for (int i = 0; i < fields.size(); ++i) {
-        const QVariant value = rows.value(fields.at(i).name);
+        const QVariant value = rows.value(positions.at(i));
         if (isText(fields.at(i).type))
             buffer.set(i, value.toString().trimmed());
         else
@@ -183,6 +200,7 @@ void StoreRecordBuffer(int table, TableRecordSet &rows)
 {
     const RecordBuffer &buffer = Buffer(table);
     const QVector<FieldSpec> &fields = buffer.layout().fields;
+    const QVector<int> positions = fieldPositions(fields, rows);
     for (int i = 0; i < fields.size(); ++i) {
         const FieldSpec &field = fields.at(i);
         const QString text = buffer.text(i);
@@ -196,7 +214,7 @@ void StoreRecordBuffer(int table, TableRecordSet &rows)
                           .arg(bytes));
                 continue;
             }
-            rows.setValue(field.name, bytes > 0 ? text : QStringLiteral(" "));
+            rows.setValue(positions.at(i), bytes > 0 ? text : QStringLiteral(" "));
             continue;
         }
         const double number = leadingNumber(text);
@@ -207,9 +225,9 @@ void StoreRecordBuffer(int table, TableRecordSet &rows)
             continue;
         }
         if (field.type == FieldType::Sin)
-            rows.setValue(field.name, double(float(value)));
+            rows.setValue(positions.at(i), double(float(value)));
         else
-            rows.setValue(field.name, qint64(value));
+            rows.setValue(positions.at(i), qint64(value));
     }
 }
 
