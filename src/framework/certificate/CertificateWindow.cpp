@@ -259,11 +259,9 @@ void CertificateWindow::applyFieldWidths()
 {
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
     for (const Field &field : fields()) {
-        if (!field.limit)
-            continue;
-        for (const FieldSpec &spec : layout.fields)
-            if (spec.type == FieldType::Str && spec.name.compare(field.column, Qt::CaseInsensitive) == 0)
-                field.limit(spec.width);
+        const int index = layout.fieldIndex(field.column);
+        if (field.limit && index >= 0 && layout.fields.at(index).type == FieldType::Str)
+            field.limit(layout.fields.at(index).width);
     }
 }
 
