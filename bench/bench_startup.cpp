@@ -1,5 +1,5 @@
 // Start-up: from launch to the main menu shown (the program quits right after), beside an empty Qt Widgets
-// window doing the same. Both run offscreen on the demo clinic.
+// window doing the same, and beside one that shows a line of text. Both run offscreen on the demo clinic.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -43,6 +43,11 @@ void emptyWindow(benchmark::State &state)
     launch(state, binary("qam_empty_window"), {});
 }
 
+void windowWithText(benchmark::State &state)
+{
+    launch(state, binary("qam_empty_window"), {QStringLiteral("--text")});
+}
+
 void mainMenu(benchmark::State &state)
 {
     launch(state, binary("../src/qamchart"), {QStringLiteral("--root"), demoClinic(), QStringLiteral("--quit-when-shown")});
@@ -50,6 +55,7 @@ void mainMenu(benchmark::State &state)
 } // namespace
 
 BENCHMARK(emptyWindow)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(windowWithText)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(mainMenu)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)

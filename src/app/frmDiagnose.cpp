@@ -19,8 +19,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStyle>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
+
+#include <utility>
 
 namespace qam {
 
@@ -54,6 +57,24 @@ QFont menuFont(const QString &family)
     font.setPointSizeF(9.75);
     font.setBold(true);
     return font;
+}
+
+// The exit button's picture: a door with an arrow leaving it, drawn here because the style's standard icons load
+// the icon-engine and image plugins, which cost the start-up more than the whole menu.
+QIcon exitPicture()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.setBrush(QColor(176, 122, 70));
+    painter.drawRect(QRectF(3, 2, 11, 20)); // the door
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(180, 30, 30), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(10, 12), QPointF(21, 12));
+    painter.drawPolyline(QPolygonF({QPointF(17, 8), QPointF(21, 12), QPointF(17, 16)}));
+    return QIcon(picture);
 }
 
 bool showPrinterDialog(QPrinter &printer)
@@ -99,9 +120,9 @@ void frmDiagnose::Form_Load()
     handOff().HandOffChart = chartFromClipboardText(clipboard().text());
     registerMenuWindows(m_windows);
     // A wrong database path would otherwise only show as empty look-ups; without a setup table the loader's
-    // own message already says what is wrong.
-    if (setupRead)
-        ReportDatabaseProblems();
+    // own message already says what is wrong. The check opens every configured file, so it runs once the menu
+    // is on the screen (see paintEvent) rather than holding the menu back.
+    m_databaseCheckPending = setupRead;
 }
 
 void frmDiagnose::buildButtons()
@@ -119,7 +140,7 @@ void frmDiagnose::buildButtons()
     exit->setObjectName(QStringLiteral("CmdDiag99"));
     exit->setGeometry(twipsRect(13860, 60, 1365, 1065));
     exit->setFont(kindFont);
-    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exit->setIcon(exitPicture());
     exit->setIconSize(QSize(24, 24));
     connect(exit, &QPushButton::clicked, this, [this] { CmdDiag_Click(exitButton); });
     CmdDiag.insert(exitButton, exit);
@@ -220,6 +241,13 @@ void frmDiagnose::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_splash && m_splash->isVisible())
         QTimer::singleShot(0, m_splash, &QWidget::hide);
+}
+
+void frmDiagnose::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (std::exchange(m_databaseCheckPending, false))
+        QTimer::singleShot(0, this, [] { ReportDatabaseProblems(); });
 }
 
 } // namespace qam

@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void Form_Initialize();
@@ -49,6 +50,7 @@ private:
     bool endingConfirmed();
 
     frmdbinf *m_splash = nullptr;
+    bool m_databaseCheckPending = false;
     WindowRegistry m_windows;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<class PrinterPrintTarget> m_printerTarget;

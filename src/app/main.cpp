@@ -67,9 +67,11 @@ int main(int argc, char *argv[])
     qam::setMessageService(&messages);
 
     qam::frmDiagnose menu;
-    menu.show();
+    // Queued before the menu shows, so the quit comes ahead of the work the menu starts once it is shown (the
+    // database check): start-up is timed to the menu on the screen.
     if (parser.isSet(quitWhenShown))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    menu.show();
     const int result = app.exec();
     qam::setMessageService(nullptr);
     return result;

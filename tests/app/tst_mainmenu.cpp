@@ -370,7 +370,9 @@ private slots:
         messages.expect(QStringLiteral("[26] 환자 자료 (PersonDb)\n    c:\\qam\\db\\Person.mdb → %1\n    파일이 없습니다.")
                             .arg(clinic.clinic.path("db/Person.mdb")));
         frmDiagnose menu;
-        QVERIFY(messages.allAnswered());
+        QVERIFY(messages.shown().isEmpty()); // the check follows the menu onto the screen
+        menu.show();
+        QTRY_VERIFY(messages.allAnswered());
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(messages.shown().first().text.contains(
             "[30] 월별 챠트 (ChartDbPrefix)\n    c:\\qam\\chart\\Cht → " + clinic.clinic.path("chart") + "\n    폴더가 없습니다."));
@@ -379,6 +381,10 @@ private slots:
         QTest::mouseClick(menu.CmdDiag.value(2), Qt::LeftButton);
         QVERIFY(menu.windows().window(2) && menu.windows().window(2)->isVisible());
         menu.windows().closeAll();
+        menu.hide();
+        menu.show();
+        QTest::qWait(50);
+        QCOMPARE(messages.shown().size(), 1); // checked once per run
     }
 
     // Qt's own texts read Korean once the translation main() installs is in: the printer dialog that
