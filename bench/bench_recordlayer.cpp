@@ -97,6 +97,8 @@ void recordLayerSave(benchmark::State &state, const Target &target)
     }
 }
 
+// The program finds a row, the user edits it, then it is saved: the find is outside the timing on both sides
+// (with the same pause, whose own cost is not small), the save re-finds the row in its write transaction.
 void directSave(benchmark::State &state, const Target &target)
 {
     const QStringList &keys = keysOf(target);
@@ -106,38 +108,49 @@ void directSave(benchmark::State &state, const Target &target)
     for (int f = 0; f < layout.fields.size(); ++f)
         update += (f ? ",[" : "[") + layout.fields.at(f).name.toStdString() + "]=?";
     update += " WHERE rowid = ?";
-    const std::string select =
-        std::string("SELECT rowid, * FROM [") + target.tableName + "] WHERE [" + target.keyColumn + "] = ?";
+    const std::string select = std::string("SELECT * FROM [") + target.tableName + "] WHERE [" + target.keyColumn + "] = ?";
+    const std::string locate =
+        std::string("SELECT rowid FROM [") + target.tableName + "] WHERE [" + target.keyColumn + "] = ?";
     sqlite3 *db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt *find = nullptr;
     sqlite3_prepare_v2(db, select.c_str(), -1, &find, nullptr);
+    sqlite3_stmt *seek = nullptr;
+    sqlite3_prepare_v2(db, locate.c_str(), -1, &seek, nullptr);
     sqlite3_stmt *write = nullptr;
     sqlite3_prepare_v2(db, update.c_str(), -1, &write, nullptr);
     int i = 0;
+    std::vector<std::string> values;
     for (auto _ : state) {
         const std::string key = keys.at(i++ % keys.size()).toStdString();
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        // The values as texts, as a program holding a row in memory has them.
+        values.clear();
         sqlite3_bind_text(find, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(find) != SQLITE_ROW)
             state.SkipWithError("not found");
-        // The values as texts, as a program holding a row in memory has them.
-        std::vector<std::string> values;
         for (int f = 0; f < layout.fields.size(); ++f) {
-            const unsigned char *text = sqlite3_column_text(find, f + 1);
+            const unsigned char *text = sqlite3_column_text(find, f);
             values.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
         }
+        sqlite3_reset(find);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(seek, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(seek) != SQLITE_ROW)
+            state.SkipWithError("not found");
         for (int f = 0; f < layout.fields.size(); ++f)
             sqlite3_bind_text(write, f + 1, values[size_t(f)].c_str(), int(values[size_t(f)].size()), SQLITE_STATIC);
-        sqlite3_bind_int64(write, int(layout.fields.size()) + 1, sqlite3_column_int64(find, 0));
+        sqlite3_bind_int64(write, int(layout.fields.size()) + 1, sqlite3_column_int64(seek, 0));
         if (sqlite3_step(write) != SQLITE_DONE)
             state.SkipWithError("update failed");
         sqlite3_reset(write);
-        sqlite3_reset(find);
+        sqlite3_reset(seek);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(write);
+    sqlite3_finalize(seek);
     sqlite3_finalize(find);
     sqlite3_close(db);
 }

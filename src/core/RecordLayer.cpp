@@ -39,12 +39,13 @@ bool hasIndex(const TableLayout &layout, const QString &name)
 }
 
 // Seeks the key on the chosen index, then on index "Code" where the table has one.
-bool seekKey(TableRecordSet &rows, const TableLayout &layout, const QString &key, int indexNumber)
+bool seekKey(TableRecordSet &rows, const TableLayout &layout, const QString &key, int indexNumber,
+             TableRecordSet::Read read = TableRecordSet::Read::Values)
 {
     static const QString code = QStringLiteral("Code");
-    if (rows.setIndex(layout.indexName(indexNumber)) && rows.seek(key))
+    if (rows.setIndex(layout.indexName(indexNumber)) && rows.seek(key, read))
         return true;
-    return hasIndex(layout, code) && rows.setIndex(code) && rows.seek(key);
+    return hasIndex(layout, code) && rows.setIndex(code) && rows.seek(key, read);
 }
 
 // The first error of a store names the field the user must shorten; later ones do not replace it.
@@ -158,16 +159,22 @@ void LoadRecordBuffer(int table, const TableRecordSet &rows)
     const QVector<FieldSpec> &fields = buffer.layout().fields;
     const QVector<int> positions = fieldPositions(fields, rows);
     for (int i = 0; i < fields.size(); ++i) {
-        const QVariant value = rows.value(positions.at(i));
+        bool isNull = false;
+        const QString value = rows.text(positions.at(i), &isNull);
         if (isText(fields.at(i).type))
-            buffer.set(i, value.toString().trimmed());
+            buffer.set(i, value.trimmed());
         else
-            buffer.set(i, value.isNull() ? QStringLiteral("0") : value.toString());
+            buffer.set(i, isNull ? QStringLiteral("0") : value);
     }
 }
 
 double leadingNumber(const QString &text)
 {
+    // Most stored numbers are plain; only the rest need the pattern.
+    bool plain = false;
+    const double value = text.toDouble(&plain);
+    if (plain && std::isfinite(value))
+        return value;
     static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
@@ -271,7 +278,7 @@ int writeRow(int table, const QString &databasePath, const std::function<void(Ta
 void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber)
 {
     const TableLayout &layout = TableCatalogue::instance().layout(table);
-    if (seekKey(rows, layout, key, indexNumber))
+    if (seekKey(rows, layout, key, indexNumber, TableRecordSet::Read::PlaceOnly))
         rows.edit();
     else
         rows.addNew();
@@ -298,7 +305,7 @@ int SaveRecord(int table, const QString &key, const QString &databasePath, int i
 int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber)
 {
     return writeRow(table, databasePath, [&](TableRecordSet &rows, const TableLayout &layout) {
-        if (seekKey(rows, layout, key, indexNumber))
+        if (seekKey(rows, layout, key, indexNumber, TableRecordSet::Read::PlaceOnly))
             rows.remove();
     });
 }

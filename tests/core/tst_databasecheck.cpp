@@ -170,7 +170,9 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
         QTest::newRow("not a database") << "garbage" << 26 << "데이타베이스 파일이 아닙니다.";
-        QTest::newRow("write on a read-only handle") << "read-only" << 8 << "읽기 전용 데이타베이스에는 쓸 수 없습니다.";
+        // Refused by the engine before SQLite runs it (the connection may be the one the program writes through).
+        QTest::newRow("write on a read-only open") << "read-only" << int(EngineErrorNumber::ReadOnly)
+                                                   << "읽기 전용 데이타베이스에는 쓸 수 없습니다.";
         QTest::newRow("database locked by another writer") << "locked" << 5 << "데이타베이스가 잠겨 있습니다.";
         QTest::newRow("no such table keeps the name") << "no table" << 1 << "'nowhere' 테이블을 찾을 수 없습니다.";
         QTest::newRow("no such column keeps the name") << "no column" << 1 << "'nocolumn' 필드를 찾을 수 없습니다.";

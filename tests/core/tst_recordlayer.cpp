@@ -160,6 +160,25 @@ private slots:
         QCOMPARE(countRows(clinic.path("db/Diagnose.mdb"), "Diagnose"), 1);
     }
 
+    // A numeric field's text is read as the number it starts with; anything else counts 0.
+    void leadingNumberReadsTheNumberATextStartsWith_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        const QList<QPair<const char *, double>> cases{
+            {"12", 12},     {" 12 ", 12},  {"12abc", 12},  {"abc", 0},    {"", 0},        {"-3.5kg", -3.5},
+            {".5", 0.5},    {"+7", 7},     {"1e3", 1000},  {"nan", 0},    {"inf", 0},     {"-infinity", 0},
+            {"1,000", 1},   {"0x1A", 0},   {"1 2", 1},     {"5.", 5},     {"\t8", 8},    {"1e", 1}};
+        for (const auto &[text, number] : cases)
+            QTest::newRow(text) << QString::fromUtf8(text) << number;
+    }
+    void leadingNumberReadsTheNumberATextStartsWith()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QCOMPARE(leadingNumber(text), number);
+    }
+
     // A value its field cannot hold is refused as a whole: the message names the caption the user knows the field
     // by, and no row is added. Numbers are never wrapped, saturated or stored as 0.
     void valueOutOfItsFieldIsRefused_data()

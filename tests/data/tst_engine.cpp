@@ -262,6 +262,66 @@ private slots:
         QCOMPARE(db.error().number, EngineErrorNumber::ReadOnly);
         QVERIFY(db.execute(QStringLiteral("delete from dis")) < 0);
     }
+
+    // The current row's values are what the table holds now: read by rowid after a seek that read only the
+    // place, and again after a write on the connection changed them under the walk.
+    void currentRowValuesFollowWritesOnTheConnection()
+    {
+        TempClinic clinic;
+        const QString path = diseaseDb(clinic, {{"A1", "하나"}, {"B2", "둘"}});
+        Database db;
+        QVERIFY(db.open(path, Database::Mode::ReadWrite));
+        TableRecordSet rows(db);
+        QVERIFY(rows.open(QStringLiteral("Dis")) && rows.setIndex("Code"));
+        QVERIFY(rows.seek(QStringLiteral("b2"), TableRecordSet::Read::PlaceOnly));
+        QCOMPARE(rows.value(QStringLiteral("Nmk")).toString(), QStringLiteral("둘"));
+
+        QVERIFY(rows.seek(QStringLiteral("A1")));
+        QVERIFY(db.execute(QStringLiteral("update dis set nmk = '바뀜' where code = 'A1'")) == 1);
+        bool isNull = true;
+        QCOMPARE(rows.text(rows.fieldIndex(QStringLiteral("Nmk")), &isNull), QStringLiteral("바뀜"));
+        QVERIFY(!isNull);
+
+        QVERIFY(rows.seek(QStringLiteral("A1"), TableRecordSet::Read::PlaceOnly) && rows.edit());
+        QVERIFY(rows.setValue(QStringLiteral("Nmk"), QStringLiteral("셋")) && rows.update());
+        QCOMPARE(rows.value(QStringLiteral("Nmk")).toString(), QStringLiteral("셋"));
+        QCOMPARE(rows.value(QStringLiteral("Code")).toString(), QStringLiteral("A1"));
+        QVERIFY(rows.moveNext()); // the walk goes on in index order
+        QCOMPARE(rows.value(QStringLiteral("Code")).toString(), QStringLiteral("B2"));
+    }
+
+    // A read-only open may be served by the connection the program writes the file through; it still writes
+    // nothing, by any route.
+    void readOnlyOpenSharingTheWritersConnectionRefusesWrites()
+    {
+        TempClinic clinic;
+        const QString path = diseaseDb(clinic, {{"A1", "하나"}});
+        sqlite3 *writer = nullptr;
+        {
+            Database db;
+            QVERIFY(db.open(path, Database::Mode::ReadWrite));
+            writer = db.handle();
+            QVERIFY(db.execute(QStringLiteral("update dis set nmk = '둘' where code = 'A1'")) == 1);
+        }
+        Database db;
+        QVERIFY(db.open(path, Database::Mode::ReadOnly));
+        QCOMPARE(db.handle(), writer);
+        const QStringList writes{"delete from dis", "insert into dis (code) values ('B1')", "BEGIN IMMEDIATE",
+                                 "  begin   exclusive", "create table t (a)", "drop index dis_code"};
+        for (const QString &sql : writes) {
+            db.clearError();
+            QVERIFY2(db.execute(sql) < 0, qPrintable(sql));
+            QCOMPARE(db.error().number, EngineErrorNumber::ReadOnly);
+            Query query(db);
+            QVERIFY2(!query.exec(sql), qPrintable(sql));
+        }
+        QVERIFY(!db.beginTransaction(true));
+        Query rows(db);
+        QVERIFY(rows.exec(QStringLiteral("select nmk from dis where code = 'A1'")) && rows.next());
+        QCOMPARE(rows.text(QStringLiteral("nmk")), QStringLiteral("둘"));
+        QVERIFY(db.beginTransaction(false)); // a plain read transaction is allowed
+        QVERIFY(db.commit());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngine)

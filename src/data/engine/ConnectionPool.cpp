@@ -127,14 +127,21 @@ sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *messag
         *rc = SQLITE_CANTOPEN;
         return nullptr; // opening never creates a file
     }
+    // A reader takes the file's idle read-write connection first: reads and writes then share one page cache,
+    // which a write does not invalidate. The caller keeps a read-only open from writing.
+    Connection *idle = nullptr;
     for (auto &connection : p.connections) {
-        if (!connection->leased && !connection->stale && connection->path == localPath
-            && connection->readOnly == readOnly) {
-            connection->leased = true;
-            connection->lastUse = ++p.clock;
-            *rc = SQLITE_OK;
-            return connection->handle;
-        }
+        if (connection->leased || connection->stale || connection->path != localPath
+            || (!readOnly && connection->readOnly))
+            continue;
+        if (!idle || (idle->readOnly && !connection->readOnly))
+            idle = connection.get();
+    }
+    if (idle) {
+        idle->leased = true;
+        idle->lastUse = ++p.clock;
+        *rc = SQLITE_OK;
+        return idle->handle;
     }
     sqlite3 *handle = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -230,8 +237,18 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
     }
     TableColumns columns;
     columns.names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
-    for (int i = 0; i < columns.names.size(); ++i)
+    QString assignments;
+    QString names;
+    QString marks;
+    for (int i = 0; i < columns.names.size(); ++i) {
         columns.byLowerName.insert(columns.names.at(i).toLower(), i);
+        const QString column = u'[' + columns.names.at(i) + u']';
+        assignments += (i ? QStringLiteral(",") : QString()) + column + QStringLiteral("=?");
+        names += (i ? QStringLiteral(",") : QString()) + column;
+        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+    }
+    columns.updateAll = QStringLiteral("UPDATE [%1] SET %2 WHERE rowid = ?").arg(table, assignments);
+    columns.insertAll = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names, marks);
     if (connection && !columns.names.isEmpty())
         connection->tables.insert(table, columns);
     return columns;

@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace qam::ConnectionPool {
 
 // The connections of the program's run: a routine that opens a database file leases an idle connection to that
-// file (in the same mode) kept from earlier use, or a new one, and gives it back when it closes. Kept with each
+// file kept from earlier use (a reader preferring the read-write one, so reads and writes share a page cache;
+// the read-only mode is then kept by the caller), or a new one, and gives it back when it closes. Kept with each
 // connection are its prepared statements and the table layouts read through it, so a routine that runs a
 // thousand times prepares and reads its layout once. A file removed or replaced under the program (another
 // inode) has its kept connections closed: the next lease opens the file anew. A read outside a transaction
@@ -38,6 +39,8 @@ QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, boo
 struct TableColumns {
     QStringList names;
     QHash<QString, int> byLowerName;
+    QString updateAll; // UPDATE of every column of the row with a given rowid (the last parameter)
+    QString insertAll; // INSERT of every column
 };
 TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed);
 

@@ -158,6 +158,16 @@ void Database::setError(int number, const QString &description)
     m_error.description = description;
 }
 
+bool Database::allows(const Statement &statement)
+{
+    // A read-only open may share the connection the program writes the file through (one page cache per file),
+    // so the mode is kept here rather than by the connection.
+    if (m_mode == Mode::ReadWrite || !statement.writes())
+        return true;
+    setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다. "));
+    return false;
+}
+
 void Database::setSqliteError()
 {
     if (!m_handle) {
@@ -212,7 +222,13 @@ int Database::execute(const QString &sql, const QVariantList &values)
         return -1;
     }
     Statement statement;
-    if (!statement.prepare(m_handle, sql) || !statement.bind(values) || statement.step() == Statement::Step::Error) {
+    if (!statement.prepare(m_handle, sql) || !statement.bind(values)) {
+        setSqliteError();
+        return -1;
+    }
+    if (!allows(statement))
+        return -1;
+    if (statement.step() == Statement::Step::Error) {
         setSqliteError();
         return -1;
     }

@@ -35,6 +35,8 @@ public:
     void setError(int number, const QString &description);
     // Takes SQLite's error of the last failed call on this handle (its result code as number).
     void setSqliteError();
+    // False, with the error set, for a statement that would write through a read-only open.
+    bool allows(const class Statement &statement);
 
     // BEGIN IMMEDIATE takes the write lock at once, for reads that decide what is written (numbering).
     bool beginTransaction(bool immediate = false);

@@ -19,6 +19,10 @@ bool Query::exec(const QString &sql, const QVariantList &values)
         m_statement.finalize();
         return false;
     }
+    if (!m_db.allows(m_statement)) {
+        m_statement.finalize();
+        return false;
+    }
     for (int i = 0; i < m_statement.columnCount(); ++i)
         m_columnByName.insert(m_statement.columnName(i).toLower(), i);
     m_active = true;

@@ -2,6 +2,7 @@
 
 #include "ConnectionPool.h"
 
+#include <QLocale>
 #include <sqlite3.h>
 #include <utility>
 
@@ -90,6 +91,17 @@ void Statement::finalize()
         ConnectionPool::keepStatement(m_db, m_sql, std::exchange(m_stmt, nullptr));
 }
 
+bool Statement::writes() const
+{
+    if (!m_stmt)
+        return false;
+    if (!sqlite3_stmt_readonly(m_stmt))
+        return true;
+    // SQLite counts every transaction statement as reading; one that starts with the write lock is not.
+    const QByteArray head = m_sql.trimmed().left(24).toUpper().simplified();
+    return head.startsWith("BEGIN IMMEDIATE") || head.startsWith("BEGIN EXCLUSIVE");
+}
+
 int Statement::columnCount() const
 {
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
@@ -109,6 +121,20 @@ QVariant Statement::value(int column) const
     default:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
                                           sqlite3_column_bytes(m_stmt, column)));
+    }
+}
+
+QString Statement::text(int column, bool *isNull) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    *isNull = type == SQLITE_NULL;
+    switch (type) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(m_stmt, column), 'g', QLocale::FloatingPointShortest);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                 sqlite3_column_bytes(m_stmt, column));
     }
 }
 

@@ -31,9 +31,13 @@ public:
     bool isPrepared() const { return m_stmt != nullptr; }
 
     int columnCount() const;
+    // Whether running the statement would change the database (or take its write lock).
+    bool writes() const;
     QString columnName(int column) const;
     // Null, a whole number (qlonglong), a real (double) or a text (QString).
     QVariant value(int column) const;
+    // The column as text the way value() would convert it, without the variant; `isNull` tells a NULL.
+    QString text(int column, bool *isNull) const;
     qint64 int64(int column) const;
 
 private:

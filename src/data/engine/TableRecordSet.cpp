@@ -5,6 +5,9 @@
 #include "Database.h"
 
 #include <QStringBuilder>
+#include <sqlite3.h>
+
+#include <utility>
 
 namespace qam {
 
@@ -33,6 +36,8 @@ bool TableRecordSet::open(const QString &table)
     }
     m_columns = columns.names;
     m_columnByName = columns.byLowerName;
+    m_updateAll = columns.updateAll;
+    m_insertAll = columns.insertAll;
     if (m_columns.isEmpty()) {
         m_db.setError(EngineErrorNumber::TableNotFound, QStringLiteral("'%1' 테이블을 찾을 수 없습니다.").arg(table));
         return false;
@@ -53,7 +58,7 @@ void TableRecordSet::close()
     m_current = false;
     m_noMatch = true;
     m_editMode = EditMode::None;
-    m_pending.clear();
+    clearPending();
 }
 
 bool TableRecordSet::setIndex(const QString &name)
@@ -70,14 +75,17 @@ bool TableRecordSet::setIndex(const QString &name)
     return true;
 }
 
-bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values)
+bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values,
+                              Read read)
 {
     QString order;
     for (const QString &column : std::as_const(m_indexColumns))
         order += bracket(column) % u',';
     order += QStringLiteral("rowid");
-    const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression % QStringLiteral(", * FROM ") % bracket(m_table) % whereClause
-                        % QStringLiteral(" ORDER BY ") % order;
+    m_walkHasValues = read == Read::Values;
+    const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression
+                        % (m_walkHasValues ? QStringLiteral(", * FROM ") : QStringLiteral(" FROM ")) % bracket(m_table)
+                        % whereClause % QStringLiteral(" ORDER BY ") % order;
     // Seeks repeat with other keys (a loop over fee rows, a walk per month): the statement is prepared once.
     if (sql == m_walkSql && m_walk.isPrepared()) {
         m_walk.reset();
@@ -102,7 +110,8 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
 bool TableRecordSet::readRow()
 {
     m_editMode = EditMode::None;
-    m_pending.clear();
+    clearPending();
+    m_rowLoaded = false;
     const Statement::Step step = m_walk.step();
     m_current = step == Statement::Step::Row;
     if (!m_current) {
@@ -113,13 +122,40 @@ bool TableRecordSet::readRow()
     }
     m_rowId = m_walk.int64(0);
     m_rowMatchesKey = m_walk.int64(1) == 1;
-    m_row.resize(m_columns.size());
-    for (int i = 0; i < m_columns.size(); ++i)
-        m_row[i] = m_walk.value(i + 2);
+    m_changesAtStep = sqlite3_total_changes64(m_db.handle());
     return true;
 }
 
-bool TableRecordSet::seek(const QVariant &key)
+bool TableRecordSet::walkStillCurrent() const
+{
+    return m_walkHasValues && sqlite3_total_changes64(m_db.handle()) == m_changesAtStep;
+}
+
+void TableRecordSet::loadRow() const
+{
+    m_row.resize(m_columns.size());
+    m_rowLoaded = true;
+    if (walkStillCurrent()) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_row[i] = m_walk.value(i + 2);
+        return;
+    }
+    Statement row;
+    const bool found = row.prepare(m_db.handle(), QStringLiteral("SELECT * FROM ") % bracket(m_table)
+                                                      % QStringLiteral(" WHERE rowid = ?"))
+                       && row.bind({m_rowId}) && row.step() == Statement::Step::Row;
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_row[i] = found ? row.value(i) : QVariant();
+}
+
+void TableRecordSet::clearPending()
+{
+    m_pending.clear();
+    m_pendingSet.clear();
+    m_pendingCount = 0;
+}
+
+bool TableRecordSet::seek(const QVariant &key, Read read)
 {
     m_noMatch = true;
     if (m_indexColumns.isEmpty()) {
@@ -131,7 +167,7 @@ bool TableRecordSet::seek(const QVariant &key)
     // the column's own collation, which SQLite decides in the same statement.
     const QString first = bracket(m_indexColumns.first());
     if (!walkFrom(first % QStringLiteral(" = ?"), QStringLiteral(" WHERE ") % first % QStringLiteral(" >= ?"),
-                  {key, key}))
+                  {key, key}, read))
         return false;
     m_noMatch = !m_rowMatchesKey;
     return !m_noMatch;
@@ -158,9 +194,23 @@ int TableRecordSet::fieldIndex(const QString &name) const
 
 QVariant TableRecordSet::value(int field) const
 {
-    if (!m_current || field < 0 || field >= m_row.size())
+    if (!m_current || field < 0 || field >= m_columns.size())
         return {};
+    if (!m_rowLoaded)
+        loadRow();
     return m_row.at(field);
+}
+
+QString TableRecordSet::text(int field, bool *isNull) const
+{
+    *isNull = true;
+    if (!m_current || field < 0 || field >= m_columns.size())
+        return {};
+    if (!m_rowLoaded && walkStillCurrent())
+        return m_walk.text(field + 2, isNull);
+    const QVariant value = TableRecordSet::value(field);
+    *isNull = value.isNull();
+    return value.toString();
 }
 
 QVariant TableRecordSet::value(const QString &name) const
@@ -176,7 +226,7 @@ void TableRecordSet::noCurrentRecord()
 void TableRecordSet::addNew()
 {
     m_editMode = EditMode::Add;
-    m_pending.clear();
+    clearPending();
 }
 
 bool TableRecordSet::edit()
@@ -186,7 +236,7 @@ bool TableRecordSet::edit()
         return false;
     }
     m_editMode = EditMode::Edit;
-    m_pending.clear();
+    clearPending();
     return true;
 }
 
@@ -207,8 +257,47 @@ bool TableRecordSet::setValue(int field, const QVariant &value)
         m_db.setError(EngineErrorNumber::ItemNotFound, QStringLiteral("AddNew 또는 Edit 없이 값을 쓸 수 없습니다."));
         return false;
     }
-    m_pending.insert(field, value);
+    if (m_pending.isEmpty()) {
+        m_pending.resize(m_columns.size());
+        m_pendingSet.fill(false, m_columns.size());
+    }
+    m_pending[field] = value;
+    if (!std::exchange(m_pendingSet[field], true))
+        ++m_pendingCount;
     return true;
+}
+
+// The statement text for the fields set; a row written whole (the record layer's saves) takes the text kept
+// with the table's columns.
+QString TableRecordSet::updateSql() const
+{
+    if (m_pendingCount == m_columns.size())
+        return m_updateAll;
+    QString assignments;
+    for (int field = 0; field < m_pendingSet.size(); ++field)
+        if (m_pendingSet.at(field))
+            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field))
+                           % QStringLiteral("=?");
+    return QStringLiteral("UPDATE ") % bracket(m_table) % QStringLiteral(" SET ") % assignments
+           % QStringLiteral(" WHERE rowid = ?");
+}
+
+QString TableRecordSet::insertSql() const
+{
+    if (m_pendingCount == 0)
+        return QStringLiteral("INSERT INTO ") % bracket(m_table) % QStringLiteral(" DEFAULT VALUES");
+    if (m_pendingCount == m_columns.size())
+        return m_insertAll;
+    QString names;
+    QString marks;
+    for (int field = 0; field < m_pendingSet.size(); ++field) {
+        if (!m_pendingSet.at(field))
+            continue;
+        names += (names.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field));
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+    }
+    return QStringLiteral("INSERT INTO ") % bracket(m_table) % u'(' % names % QStringLiteral(") VALUES (") % marks
+           % u')';
 }
 
 bool TableRecordSet::update()
@@ -221,43 +310,25 @@ bool TableRecordSet::update()
         m_db.setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다."));
         return false;
     }
-    QList<int> fields = m_pending.keys();
-    std::sort(fields.begin(), fields.end());
-    QVariantList values;
-    QString sql;
-    if (m_editMode == EditMode::Add) {
-        QString names;
-        QString marks;
-        for (int field : std::as_const(fields)) {
-            names += (names.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field));
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            values.append(m_pending.value(field));
-        }
-        sql = QStringLiteral("INSERT INTO ") % bracket(m_table);
-        sql += fields.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                                : QString(u'(' % names % QStringLiteral(") VALUES (") % marks % u')');
-    } else {
-        if (fields.isEmpty()) {
-            m_editMode = EditMode::None;
-            return true;
-        }
-        QString assignments;
-        for (int field : std::as_const(fields)) {
-            assignments += (assignments.isEmpty() ? QString() : QStringLiteral(",")) % bracket(m_columns.at(field))
-                           % QStringLiteral("=?");
-            values.append(m_pending.value(field));
-        }
-        values.append(m_rowId);
-        sql = QStringLiteral("UPDATE ") % bracket(m_table) % QStringLiteral(" SET ") % assignments
-              % QStringLiteral(" WHERE rowid = ?");
+    if (m_editMode == EditMode::Edit && m_pendingCount == 0) {
+        m_editMode = EditMode::None;
+        return true;
     }
-    const bool ok = m_db.execute(sql, values) >= 0;
-    if (ok && m_editMode == EditMode::Edit) {
-        for (int field : std::as_const(fields))
-            m_row[field] = m_pending.value(field);
+    QVariantList values;
+    values.reserve(m_pendingCount + 1);
+    for (int field = 0; field < m_pendingSet.size(); ++field)
+        if (m_pendingSet.at(field))
+            values.append(m_pending.at(field));
+    if (m_editMode == EditMode::Edit)
+        values.append(m_rowId);
+    const bool ok = m_db.execute(m_editMode == EditMode::Add ? insertSql() : updateSql(), values) >= 0;
+    if (ok && m_editMode == EditMode::Edit && m_rowLoaded) {
+        for (int field = 0; field < m_pendingSet.size(); ++field)
+            if (m_pendingSet.at(field))
+                m_row[field] = m_pending.at(field);
     }
     m_editMode = EditMode::None;
-    m_pending.clear();
+    clearPending();
     return ok;
 }
 

@@ -30,7 +30,10 @@ public:
 
     // Positions on the first row, in index order, whose first index column equals the key; noMatch() tells
     // whether one was found. The walk goes on from there with moveNext().
-    bool seek(const QVariant &key);
+    // A seek for a row about to be changed or removed reads only its place; its values, if asked for, are then
+    // read by rowid.
+    enum class Read { Values, PlaceOnly };
+    bool seek(const QVariant &key, Read read = Read::Values);
     bool noMatch() const { return m_noMatch; }
     // Positions on the first row in index order (table order without an index).
     bool moveFirst();
@@ -42,6 +45,9 @@ public:
     int fieldIndex(const QString &name) const;
     QVariant value(int field) const;
     QVariant value(const QString &name) const;
+    // A field as text (a number in its shortest form), empty with `isNull` set for NULL: a row read whole into
+    // texts needs no variant per field.
+    QString text(int field, bool *isNull) const;
 
     // Editing: addNew() or edit() (on the current row), setValue() for the fields to write, then update().
     // Fields left unset keep their value on edit and are Null on a new row.
@@ -53,14 +59,22 @@ public:
     bool remove();
 
 private:
-    bool walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values);
+    bool walkFrom(const QString &matchExpression, const QString &whereClause, const QVariantList &values,
+                  Read read = Read::Values);
     bool readRow();
+    void loadRow() const;
+    bool walkStillCurrent() const;
+    void clearPending();
+    QString updateSql() const;
+    QString insertSql() const;
     void noCurrentRecord();
 
     Database &m_db;
     QString m_table;
     QStringList m_columns;
     QHash<QString, int> m_columnByName; // lower-case name -> field
+    QString m_updateAll;
+    QString m_insertAll;
     QString m_indexName;
     QStringList m_indexColumns;
     Statement m_walk;
@@ -69,11 +83,19 @@ private:
     bool m_noMatch = true;
     qint64 m_rowId = 0;
     bool m_rowMatchesKey = false;
-    QVector<QVariant> m_row;
+    // The current row's values are copied from the walk only when asked for (a save seeks without reading the
+    // row); a write on the connection since the step may have moved the walk's values, so they are then read
+    // afresh by rowid.
+    mutable QVector<QVariant> m_row;
+    mutable bool m_rowLoaded = false;
+    bool m_walkHasValues = true;
+    qint64 m_changesAtStep = 0;
 
     enum class EditMode { None, Add, Edit };
     EditMode m_editMode = EditMode::None;
-    QHash<int, QVariant> m_pending;
+    QVector<QVariant> m_pending; // by field, written when its flag is set
+    QVector<bool> m_pendingSet;
+    int m_pendingCount = 0;
 };
 
 } // namespace qam
