@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QHash>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <memory>
@@ -13,9 +16,33 @@ namespace qam::ConnectionPool {
 
 namespace {
 constexpr int busyTimeoutMs = 5000;
-// Idle connections kept beyond this are closed, least recently used first: the chart history alone reads up to
-// 120 monthly files, and each connection holds a file handle and its page cache.
-constexpr int maxIdle = 24;
+// Idle connections beyond the cap are closed, least recently used first, and any left unused for a while: the
+// chart history alone reads up to 120 monthly files, and each connection holds three file handles (the file,
+// its log and its shared index) and about 400 KB (its schema and page cache).
+constexpr int wantedIdle = 160;
+constexpr auto idleLifetime = std::chrono::minutes(10);
+
+// The cap the process's file handles allow: the soft limit is raised to the hard one where needed, and a
+// margin is left for the rest of the program.
+int idleCap()
+{
+    static const int cap = [] {
+        constexpr rlim_t perConnection = 3, margin = 128;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 24;
+        const rlim_t wanted = wantedIdle * perConnection + margin;
+        if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+            limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+            setrlimit(RLIMIT_NOFILE, &limit);
+            getrlimit(RLIMIT_NOFILE, &limit);
+        }
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted)
+            return wantedIdle;
+        return int(std::max<rlim_t>(limit.rlim_cur, margin + 8 * perConnection) - margin) / int(perConnection);
+    }();
+    return cap;
+}
 
 struct FileIdentity {
     dev_t device = 0;
@@ -40,6 +67,7 @@ struct Connection {
     bool leased = false;
     bool stale = false; // its file went away while it was leased: closed when given back
     quint64 lastUse = 0;
+    std::chrono::steady_clock::time_point releasedAt;
     QHash<QByteArray, sqlite3_stmt *> statements;
     QHash<QString, QStringList> pragmas;
     QHash<QString, TableColumns> tables;
@@ -82,6 +110,13 @@ struct Pool {
 
     void trimIdle()
     {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<Connection *> unused;
+        for (auto &connection : connections)
+            if (!connection->leased && now - connection->releasedAt > idleLifetime)
+                unused.push_back(connection.get());
+        for (Connection *connection : unused)
+            remove(connection);
         for (;;) {
             Connection *oldest = nullptr;
             int idle = 0;
@@ -92,7 +127,7 @@ struct Pool {
                 if (!oldest || connection->lastUse < oldest->lastUse)
                     oldest = connection.get();
             }
-            if (idle <= maxIdle || !oldest)
+            if (idle <= idleCap() || !oldest)
                 return;
             remove(oldest);
         }
@@ -175,6 +210,7 @@ void release(sqlite3 *handle)
         return;
     }
     connection->leased = false;
+    connection->releasedAt = std::chrono::steady_clock::now();
     if (connection->stale || !sqlite3_get_autocommit(handle))
         p.remove(connection); // never hand on a connection still inside a transaction
     else
@@ -237,6 +273,16 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
     }
     TableColumns columns;
     columns.names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
+    // Files of one kind (the monthly charts) lay a table out alike: they share one copy of its layout, which also
+    // lets a reader tell at once that a layout is the one it has seen.
+    for (const auto &other : pool().connections) {
+        const auto same = other->tables.constFind(table);
+        if (same != other->tables.cend() && same->names == columns.names && !columns.names.isEmpty()) {
+            if (connection)
+                connection->tables.insert(table, *same);
+            return *same;
+        }
+    }
     QString assignments;
     QString names;
     QString marks;

@@ -158,6 +158,14 @@ void Database::setError(int number, const QString &description)
     m_error.description = description;
 }
 
+QStringList Database::columnsOf(const QString &table)
+{
+    if (!isOpen())
+        return {};
+    bool failed = false;
+    return ConnectionPool::tableColumns(m_handle, table, &failed).names;
+}
+
 bool Database::allows(const Statement &statement)
 {
     // A read-only open may share the connection the program writes the file through (one page cache per file),

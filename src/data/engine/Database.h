@@ -3,6 +3,7 @@
 #include "EngineError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 struct sqlite3;
@@ -50,6 +51,8 @@ public:
     int execute(const QString &sql, const QVariantList &values = {});
 
     sqlite3 *handle() const { return m_handle; }
+    // A table's columns in order (what "select *" returns), read once per connection; empty without the table.
+    QStringList columnsOf(const QString &table);
 
 private:
     bool openConnection(const QString &localPath, Mode mode, bool create);

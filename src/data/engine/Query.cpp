@@ -23,8 +23,6 @@ bool Query::exec(const QString &sql, const QVariantList &values)
         m_statement.finalize();
         return false;
     }
-    for (int i = 0; i < m_statement.columnCount(); ++i)
-        m_columnByName.insert(m_statement.columnName(i).toLower(), i);
     m_active = true;
     return true;
 }
@@ -43,8 +41,33 @@ bool Query::next()
 
 QVariant Query::value(const QString &column) const
 {
-    const int index = m_columnByName.value(column.toLower(), -1);
+    const int index = this->column(column);
     return index < 0 ? QVariant() : m_statement.value(index);
+}
+
+int Query::column(const QString &name) const
+{
+    if (m_columnByName.isEmpty()) {
+        for (int i = 0; i < m_statement.columnCount(); ++i)
+            m_columnByName.insert(m_statement.columnName(i).toLower(), i);
+    }
+    return m_columnByName.value(name.toLower(), -1);
+}
+
+QStringList Query::columnNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_statement.columnCount(); ++i)
+        names.append(m_statement.columnName(i));
+    return names;
+}
+
+QString Query::text(int column) const
+{
+    if (column < 0 || column >= m_statement.columnCount())
+        return {};
+    bool isNull = false;
+    return m_statement.text(column, &isNull).trimmed();
 }
 
 } // namespace qam

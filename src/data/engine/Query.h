@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -26,15 +27,20 @@ public:
     QVariant value(const QString &column) const;
     QVariant value(int column) const { return m_statement.value(column); }
     // The column as trimmed text ("" for Null), as every reader of the clinic tables wants it.
-    QString text(const QString &column) const { return value(column).toString().trimmed(); }
-    QString text(int column) const { return value(column).toString().trimmed(); }
+    QString text(const QString &column) const { return text(this->column(column)); }
+    QString text(int column) const;
+    bool isNull(int column) const { return m_statement.isNull(column); }
+    // The column's number by its name (any case), -1 when the query has no such column: a reader of many rows
+    // looks its columns up once.
+    int column(const QString &name) const;
     int columnCount() const { return m_statement.columnCount(); }
     QString columnName(int column) const { return m_statement.columnName(column); }
+    QStringList columnNames() const;
 
 private:
     Database &m_db;
     Statement m_statement;
-    QHash<QString, int> m_columnByName; // lower-case name -> column
+    mutable QHash<QString, int> m_columnByName; // lower-case name -> column, made at the first look-up
     bool m_active = false;
 };
 

@@ -138,6 +138,12 @@ QString Statement::text(int column, bool *isNull) const
     }
 }
 
+bool Statement::isNull(int column) const
+{
+    return !m_stmt || column < 0 || column >= sqlite3_column_count(m_stmt)
+           || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
 qint64 Statement::int64(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

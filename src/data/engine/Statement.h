@@ -38,6 +38,7 @@ public:
     QVariant value(int column) const;
     // The column as text the way value() would convert it, without the variant; `isNull` tells a NULL.
     QString text(int column, bool *isNull) const;
+    bool isNull(int column) const;
     qint64 int64(int column) const;
 
 private:

@@ -3,12 +3,12 @@
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
-#include "data/engine/TableRecordSet.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace qam {
 
@@ -55,9 +55,9 @@ QString sequence(int n)
     return QStringLiteral("%1").arg(n % 1000, 3, 10, QChar(u'0'));
 }
 
-QString number(const QVariant &value)
+QString number(std::optional<double> value)
 {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 10);
+    return value ? QString::number(*value, 'g', 10) : QString();
 }
 
 QDate monthStart(const QString &month)
@@ -82,6 +82,82 @@ HistoryRow headerRow(const QString &gb4, const QString &gb5, const QString &ymd,
     row.text = {u'(' + gb4 + u',' + gb5 + u')', QStringLiteral("NO"), ymd, QStringLiteral("B"), defDay};
     row.back[0] = row.back[4] = lightOrange;
     return row;
+}
+
+using ColumnLookup = std::function<int(const QString &)>;
+
+// The columns "<prefix>1" to "<prefix><count>".
+QVector<int> numbered(const ColumnLookup &column, const char *prefix, int count)
+{
+    QVector<int> columns(count);
+    for (int i = 0; i < count; ++i)
+        columns[i] = column(QString::fromLatin1(prefix) + QString::number(i + 1));
+    return columns;
+}
+
+struct DiseaseColumns {
+    int sw;
+    QVector<int> code, name, day;
+    explicit DiseaseColumns(const ColumnLookup &column)
+        : sw(column(QStringLiteral("sw"))), code(numbered(column, "code", 12)), name(numbered(column, "nm", 12)),
+          day(numbered(column, "day", 12))
+    {
+    }
+};
+
+struct SymptomColumns {
+    int ymd;
+    QVector<int> line;
+    explicit SymptomColumns(const ColumnLookup &column)
+        : ymd(column(QStringLiteral("YMD"))), line(numbered(column, "Pre", 30))
+    {
+    }
+};
+
+struct SlipColumns {
+    int hidden, ymd, no, gb4, gb5, defDay;
+    QVector<int> item, bun, sw, name, dose, days, yb;
+    explicit SlipColumns(const ColumnLookup &column)
+        : hidden(column(QStringLiteral("tn2"))),
+          ymd(column(QStringLiteral("YMD"))), no(column(QStringLiteral("No"))), gb4(column(QStringLiteral("Gb4"))),
+          gb5(column(QStringLiteral("Gb5"))), defDay(column(QStringLiteral("DefDay"))),
+          item(numbered(column, "Code", 30)), bun(numbered(column, "Bun", 30)), sw(numbered(column, "Sw", 30)),
+          name(numbered(column, "Nm", 30)), dose(numbered(column, "Dos", 30)), days(numbered(column, "Day", 30)),
+          yb(numbered(column, "Yb", 30))
+    {
+    }
+};
+
+// The column numbers of a table, looked up by name once and again only when a month's file lays the table out
+// otherwise: a history over ten years reads the same layout 120 times.
+template <typename Columns> class LayoutCache {
+public:
+    const Columns &of(const QStringList &layout)
+    {
+        if (!m_columns || layout != m_layout) {
+            QHash<QString, int> byName;
+            for (int i = 0; i < layout.size(); ++i)
+                byName.insert(layout.at(i).toLower(), i);
+            m_columns.emplace([&](const QString &name) { return byName.value(name.toLower(), -1); });
+            m_layout = layout;
+        }
+        return *m_columns;
+    }
+
+private:
+    QStringList m_layout;
+    std::optional<Columns> m_columns;
+};
+
+// A numeric column, none when it holds nothing.
+std::optional<double> numberOf(const Query &rows, int column)
+{
+    return rows.isNull(column) ? std::nullopt : std::optional<double>(rows.text(column).toDouble());
+}
+
+int wholeOf(const Query &rows, int column)
+{
+    return qRound(numberOf(rows, column).value_or(0));
 }
 
 // Reads one month's chart database into rows; false when the month has no database.
@@ -109,28 +185,40 @@ public:
     }
 
 private:
-    void readDiseases(Database &db, const QString &month, QVector<HistoryRow> &rows)
+    // Runs "select * from <table> where code = <chart>" in the given order and calls `each` with every row and
+    // the table's columns.
+    template <typename Columns, typename Each>
+    void eachRow(Database &db, const QString &table, const QString &order, LayoutCache<Columns> &layouts, Each each)
     {
         Query query(db);
-        if (!query.exec(QStringLiteral("select * from dis where code = ? order by sw asc"), {m_chart}))
+        if (!query.exec(QStringLiteral("select * from ") + table + QStringLiteral(" where code = ? order by ") + order,
+                        {m_chart}))
             return;
+        const Columns &at = layouts.of(db.columnsOf(table));
+        while (query.next())
+            each(query, at);
+    }
+
+    void readDiseases(Database &db, const QString &month, QVector<HistoryRow> &rows)
+    {
         int counter = 0; // every slot of every row counts, filled or not
-        while (query.next()) {
-            const QString sw = query.text(QStringLiteral("sw"));
-            for (int i = 1; i <= 12; ++i) {
-                ++counter;
-                const QString code = query.text(QStringLiteral("code%1").arg(i));
-                if (code.isEmpty())
-                    continue;
-                HistoryRow row;
-                row.text = {code, QStringLiteral("NO"), month + QStringLiteral("99"),
-                            QStringLiteral("A") + sequence(counter), query.text(QStringLiteral("nm%1").arg(i)),
-                            QString(), QString(), QString(),
-                            query.text(QStringLiteral("day%1").arg(i)) + u'^' + sw};
-                row.fore[0] = row.fore[4] = row.fore[5] = blue;
-                rows.append(row);
-            }
-        }
+        eachRow(db, QStringLiteral("dis"), QStringLiteral("sw asc"), m_diseases,
+                [&](const Query &query, const DiseaseColumns &at) {
+                    const QString sw = query.text(at.sw);
+                    for (int i = 0; i < 12; ++i) {
+                        ++counter;
+                        QString code = query.text(at.code.at(i));
+                        if (code.isEmpty())
+                            continue;
+                        HistoryRow row;
+                        row.text = {std::move(code), QStringLiteral("NO"), month + QStringLiteral("99"),
+                                    QStringLiteral("A") + sequence(counter), query.text(at.name.at(i)),
+                                    QString(), QString(), QString(),
+                                    query.text(at.day.at(i)) + u'^' + sw};
+                        row.fore[0] = row.fore[4] = row.fore[5] = blue;
+                        rows.append(std::move(row));
+                    }
+                });
     }
 
     void readHeaders(Database &db, QVector<HistoryRow> &rows)
@@ -141,73 +229,66 @@ private:
                         {m_chart}))
             return;
         while (query.next())
-            rows.append(headerRow(query.text(QStringLiteral("gb4")), query.text(QStringLiteral("gb5")),
-                                  query.text(QStringLiteral("ymd")), query.text(QStringLiteral("defday"))));
+            rows.append(headerRow(query.text(0), query.text(1), query.text(2), query.text(3)));
     }
 
-    // Walks a table's rows of the patient in the order of its "code" index.
-    template <typename Each> void walk(Database &db, const QString &table, Each each)
-    {
-        TableRecordSet rows(db);
-        if (!rows.open(table) || !rows.setIndex(QStringLiteral("code")) || !rows.seek(m_chart))
-            return;
-        for (; !rows.eof() && rows.value(QStringLiteral("Code")).toString().trimmed() == m_chart; rows.moveNext())
-            each(rows);
-    }
-
+    // Notes and slips come in the order of their "code" index, then as stored.
     void readSymptoms(Database &db, QVector<HistoryRow> &rows)
     {
-        walk(db, QStringLiteral("present"), [&](const TableRecordSet &record) {
-            const QString ymd = record.value(QStringLiteral("YMD")).toString().trimmed();
-            for (int i = 1; i <= 30; ++i) {
-                const QString line = record.value(QStringLiteral("Pre%1").arg(i)).toString().trimmed();
-                if (line.isEmpty())
-                    continue;
-                HistoryRow row;
-                row.text = {QStringLiteral("_"), QStringLiteral("NO"), ymd, QStringLiteral("D") + sequence(i), line};
-                for (int c = 4; c < 9; ++c)
-                    row.fore[c] = line.startsWith(u'^') ? blue : orange;
-                rows.append(row);
-            }
-        });
+        eachRow(db, QStringLiteral("present"), QStringLiteral("code, rowid"), m_symptoms,
+                [&](const Query &record, const SymptomColumns &at) {
+                    const QString ymd = record.text(at.ymd);
+                    for (int i = 0; i < 30; ++i) {
+                        QString line = record.text(at.line.at(i));
+                        if (line.isEmpty())
+                            continue;
+                        HistoryRow row;
+                        const int colour = line.startsWith(u'^') ? blue : orange;
+                        row.text = {QStringLiteral("_"), QStringLiteral("NO"), ymd,
+                                    QStringLiteral("D") + sequence(i + 1), std::move(line)};
+                        for (int c = 4; c < 9; ++c)
+                            row.fore[c] = colour;
+                        rows.append(std::move(row));
+                    }
+                });
     }
 
     void readPrescriptions(Database &db, QVector<HistoryRow> &rows)
     {
         int counter = 0; // every slot of every slip shown counts, filled or not
-        walk(db, QStringLiteral("slip"), [&](const TableRecordSet &slip) {
-            const QVariant hidden = slip.value(QStringLiteral("tn2"));
-            if (hidden.isNull() || hidden.toInt() == 1)
-                return;
-            const QString ymd = slip.value(QStringLiteral("YMD")).toString().trimmed();
-            if (slip.value(QStringLiteral("No")).toString().trimmed().toInt() == 1)
-                rows.append(headerRow(slip.value(QStringLiteral("Gb4")).toString().trimmed(),
-                                      slip.value(QStringLiteral("Gb5")).toString().trimmed(), ymd,
-                                      slip.value(QStringLiteral("DefDay")).toString().trimmed()));
-            for (int i = 1; i <= 30; ++i) {
-                ++counter;
-                const QString code = slip.value(QStringLiteral("Code%1").arg(i)).toString().trimmed();
-                if (code.isEmpty()
-                    || !itemClassShows(m_filters.itemClass, slip.value(QStringLiteral("Bun%1").arg(i)).toInt()))
-                    continue;
-                const QVariant sw = slip.value(QStringLiteral("Sw%1").arg(i));
-                HistoryRow row;
-                row.text = {code,
-                            QStringLiteral("NO"),
-                            ymd,
-                            QStringLiteral("E") + sequence(counter),
-                            slip.value(QStringLiteral("Nm%1").arg(i)).toString().trimmed(),
-                            number(slip.value(QStringLiteral("Dos%1").arg(i))),
-                            number(slip.value(QStringLiteral("Day%1").arg(i))),
-                            slip.value(QStringLiteral("Yb%1").arg(i)).toString().trimmed(),
-                            sw.toInt() == 1 ? QStringLiteral("V") : QStringLiteral(" ")};
-                rows.append(row);
-            }
-        });
+        eachRow(db, QStringLiteral("slip"), QStringLiteral("code, rowid"), m_slips,
+                [&](const Query &slip, const SlipColumns &at) {
+                    const std::optional<double> hidden = numberOf(slip, at.hidden);
+                    if (!hidden || qRound(*hidden) == 1)
+                        return;
+                    const QString ymd = slip.text(at.ymd);
+                    if (slip.text(at.no).toInt() == 1)
+                        rows.append(headerRow(slip.text(at.gb4), slip.text(at.gb5), ymd, slip.text(at.defDay)));
+                    for (int i = 0; i < 30; ++i) {
+                        ++counter;
+                        QString code = slip.text(at.item.at(i));
+                        if (code.isEmpty() || !itemClassShows(m_filters.itemClass, wholeOf(slip, at.bun.at(i))))
+                            continue;
+                        HistoryRow row;
+                        row.text = {std::move(code),
+                                    QStringLiteral("NO"),
+                                    ymd,
+                                    QStringLiteral("E") + sequence(counter),
+                                    slip.text(at.name.at(i)),
+                                    number(numberOf(slip, at.dose.at(i))),
+                                    number(numberOf(slip, at.days.at(i))),
+                                    slip.text(at.yb.at(i)),
+                                    wholeOf(slip, at.sw.at(i)) == 1 ? QStringLiteral("V") : QStringLiteral(" ")};
+                        rows.append(std::move(row));
+                    }
+                });
     }
 
     QString m_chart;
     ChartFilters m_filters;
+    LayoutCache<DiseaseColumns> m_diseases;
+    LayoutCache<SymptomColumns> m_symptoms;
+    LayoutCache<SlipColumns> m_slips;
 };
 
 // The months to read, newest first, as far as they can be known before reading ("1개월" decides its fallback
@@ -293,6 +374,7 @@ QVector<HistoryRow> ChartHistoryRows(const QString &month, const QString &chart,
         return rows;
     MonthReader reader(patient, filters);
     const QStringList months = plannedMonths(month, visits, filters.period);
+    rows.reserve(64 * months.size()); // a regular patient's month: a dozen diagnoses, a few slips and notes
     for (int i = 0; i < months.size(); ++i) {
         reader.read(months.at(i), rows);
         if (monthRead)
