@@ -37,11 +37,10 @@ QVector<PatientListRow> readPatients(const QString &condition, const QVariantLis
         lastSearchError() = db.error();
         return rows;
     }
+    // The columns in the order the statement names them.
     while ((limit <= 0 || rows.size() < limit) && query.next()) {
-        rows.append({query.text(QStringLiteral("code")), query.text(QStringLiteral("nm")),
-                     query.text(QStringLiteral("id")), query.text(QStringLiteral("pnm5")),
-                     query.text(QStringLiteral("pid")), query.text(QStringLiteral("tel")),
-                     query.text(QStringLiteral("addr1")) + u' ' + query.text(QStringLiteral("addr2"))});
+        rows.append({query.text(0), query.text(1), query.text(2), query.text(3), query.text(4), query.text(5),
+                     query.text(6) + u' ' + query.text(7)});
     }
     return rows;
 }

@@ -22,6 +22,9 @@
 #include "support/ScriptedMessages.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -285,6 +288,33 @@ private slots:
             QCOMPARE(shown, month ? key.left(4) + "-" + key.mid(4, 2) : key.left(4) + "-" + key.mid(4, 2) + "-" + key.right(2));
         }
         QVERIFY(sawMonth && sawDay);
+    }
+
+    // Esc while the history is read stops the reading: the months read so far stay, the window stays open.
+    void escStopsTheChartHistoryReading()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        window.applyHandOff(row(file("chart/Cht2612.mdb"), "select code from dis where code1 is not null limit 1")
+                                .value("code").toString());
+        window.SSTab1->setCurrentIndex(2);
+        ChartHistoryPanel &panel = *window.chartHistory();
+        panel.SlipComBo[0]->setCurrentIndex(3); // "All"
+        const auto monthsShown = [&] {
+            QSet<QString> months;
+            for (int r = 1; r <= panel.ChtSp10Sheet.maxRows() && !panel.ChtSp10Sheet.text(3, r).isEmpty(); ++r)
+                months.insert(panel.ChtSp10Sheet.text(3, r).left(6));
+            return months.size();
+        };
+        panel.ShowChartHistory("202612");
+        const int all = monthsShown();
+        QVERIFY2(all >= 2, qPrintable(QString::number(all)));
+        QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        panel.ShowChartHistory("202612");
+        QCOMPARE(monthsShown(), 1);
+        QVERIFY(window.isVisible());
+        QVERIFY(panel.progress->isHidden());
     }
 
     void aSurgeryRecordIsStoredAndPrintedAsOne()

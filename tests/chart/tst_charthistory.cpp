@@ -129,6 +129,27 @@ private slots:
         QCOMPARE(monthsShown(rows), months);
     }
 
+    // A reading stopped by its watcher (Esc in the window) keeps the months read so far, newest first, and looks
+    // no further back.
+    void aStoppedReadingKeepsTheMonthsReadSoFar()
+    {
+        ChartClinic clinic;
+        clinic.month("2612");
+        for (const QString yymm : {"2611", "2610", "2609"})
+            clinic.disease(yymm, "J00");
+        const QVector<Visit> visits{visit("2026-09-01"), visit("2026-10-01"), visit("2026-11-01")};
+        QList<int> told;
+        const QVector<HistoryRow> rows = ChartHistoryRows("202612", chart, visits, {3, 0, 1}, [&](int done, int planned) {
+            told << done << planned;
+            return done < 3;
+        });
+        QCOMPARE(monthsShown(rows), (QStringList{"202611", "202610"}));
+        QCOMPARE(told, (QList<int>{1, 4, 2, 4, 3, 4}));
+        // "1개월" with nothing in M looks back only when it was not stopped.
+        QVERIFY(ChartHistoryRows("202612", chart, visits, {4, 0, 1}, [](int, int) { return false; }).isEmpty());
+        QVERIFY(!ChartHistoryRows("202612", chart, visits, {4, 0, 1}, [](int, int) { return true; }).isEmpty());
+    }
+
     void oneMonthFallsBackToTheEarliestChargedMonth()
     {
         ChartClinic clinic;

@@ -156,6 +156,37 @@ private slots:
         QVERIFY(sheet.isDefaultCell(1, 1));
     }
 
+    // Cells that look alike share their format; changing one cell's format changes that cell only, by any route.
+    void alikeCellsStayIndependent()
+    {
+        Sheet sheet;
+        sheet.setMaxCols(3);
+        sheet.setMaxRows(4);
+        CellFormat grey;
+        grey.backColour = 8421504;
+        CellFormat locked;
+        locked.locked = true;
+        sheet.setRowFormats(1, 4, {grey, CellFormat(), locked});
+        sheet.setText(2, 2, QStringLiteral("b"));
+        sheet.setForeColour(1, 2, 255);
+        sheet.setFormat(3, 3, CellFormat());
+        for (int row = 1; row <= 4; ++row) {
+            QCOMPARE(sheet.format(1, row).backColour, 8421504);
+            QCOMPARE(sheet.format(1, row).foreColour, row == 2 ? 255 : int(WindowsBlack));
+            QVERIFY(sheet.isDefaultCell(2, row) == (row != 2));
+            QCOMPARE(sheet.format(3, row).locked, row != 3);
+        }
+        QVERIFY(sheet.isDefaultCell(3, 3));
+        sheet.setRowFormats(2, 2, {CellFormat(), CellFormat(), CellFormat()}); // back to default: text stays
+        QCOMPARE(sheet.format(1, 2), CellFormat());
+        QCOMPARE(sheet.text(2, 2), QStringLiteral("b"));
+        QVERIFY(sheet.isDefaultCell(1, 2) && sheet.isDefaultCell(3, 2));
+        sheet.reset();
+        sheet.setMaxCols(1);
+        sheet.setMaxRows(1);
+        QCOMPARE(sheet.format(1, 1), CellFormat());
+    }
+
     void spans()
     {
         Sheet sheet;

@@ -366,7 +366,7 @@ bool itemClassShows(int choice, int bun)
 }
 
 QVector<HistoryRow> ChartHistoryRows(const QString &month, const QString &chart, const QVector<Visit> &visits,
-                                     const ChartFilters &filters, const std::function<void(int, int)> &monthRead)
+                                     const ChartFilters &filters, const std::function<bool(int, int)> &monthRead)
 {
     QVector<HistoryRow> rows;
     const QString patient = chart.trimmed();
@@ -375,12 +375,15 @@ QVector<HistoryRow> ChartHistoryRows(const QString &month, const QString &chart,
     MonthReader reader(patient, filters);
     const QStringList months = plannedMonths(month, visits, filters.period);
     rows.reserve(64 * months.size()); // a regular patient's month: a dozen diagnoses, a few slips and notes
+    bool stopped = false;
     for (int i = 0; i < months.size(); ++i) {
         reader.read(months.at(i), rows);
-        if (monthRead)
-            monthRead(i + 1, int(months.size()));
+        if (monthRead && !monthRead(i + 1, int(months.size()))) {
+            stopped = true;
+            break;
+        }
     }
-    if (filters.period == 4 && rows.isEmpty()) {
+    if (filters.period == 4 && rows.isEmpty() && !stopped) {
         // "1개월" with nothing in M: the earliest earlier month holding a visit that was charged.
         for (const Visit &visit : visits) {
             if (visitMonth(visit) < month && visit.tprice > 0) {

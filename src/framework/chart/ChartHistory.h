@@ -36,10 +36,11 @@ struct HistoryRow {
 // The patient's chart history from `month` ("YYYYMM") back over the chosen period, from the monthly chart
 // databases (a month without one is skipped), newest first: per month its diagnoses, per visit a header, the
 // symptom notes and the prescribed items. `visits` is the patient's visit list, oldest first; it decides which
-// earlier months are read. `monthRead` is told of each month as it is read (for progress).
+// earlier months are read. `monthRead` is told of each month as it is read (for progress); when it answers
+// false the reading stops there and the months read so far are returned.
 QVector<HistoryRow> ChartHistoryRows(const QString &month, const QString &chart, const QVector<Visit> &visits,
                                      const ChartFilters &filters,
-                                     const std::function<void(int done, int planned)> &monthRead = {});
+                                     const std::function<bool(int done, int planned)> &monthRead = {});
 
 // Writes rows into the history grid: cleared, at least 500 rows, more when needed.
 void fillHistoryGrid(Sheet &grid, const QVector<HistoryRow> &rows);

@@ -4,6 +4,7 @@
 #include "core/Setup.h"
 #include "framework/sheet/SheetTableModel.h"
 #include "framework/sheet/SheetView.h"
+#include "framework/widgets/EscapeWatch.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -113,11 +114,14 @@ void ChartHistoryPanel::ShowChartHistory(const QString &month)
     progress->show();
     const ChartFilters filters{SlipComBo[0]->currentIndex(), SlipComBo[1]->currentIndex(),
                                SlipComBo[2]->currentIndex()};
-    // Months are read one after another; between them the window paints and answers.
-    const QVector<HistoryRow> rows = ChartHistoryRows(month, m_chart, m_visits, filters, [this](int done, int planned) {
+    // Months are read one after another; between them the window paints and answers, and Esc stops the reading
+    // with the months read so far shown.
+    const EscapeWatch escape;
+    const QVector<HistoryRow> rows = ChartHistoryRows(month, m_chart, m_visits, filters, [&](int done, int planned) {
         progress->setMaximum(planned);
         progress->setValue(done);
         QCoreApplication::processEvents();
+        return !escape.pressed();
     });
     fillHistoryGrid(ChtSp10Sheet, rows);
     progress->hide();

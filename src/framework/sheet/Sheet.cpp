@@ -28,6 +28,8 @@ void Sheet::reset()
     m_maxRows = 0;
     m_maxCols = 0;
     m_cells.clear();
+    m_formats = {CellFormat()};
+    m_lastInterned = 0;
     m_columnWidths.clear();
     m_rowHeights.clear();
     m_defaultColumnWidth = DefaultColumnWidthMm;
@@ -111,15 +113,15 @@ void Sheet::setText(int col, int row, const QString &value)
     if (cell == m_cells.end()) {
         if (value.isEmpty())
             return;
-        m_cells.insert(cellKey, Cell{value, CellFormat()});
+        m_cells.insert(cellKey, Cell{value, 0});
     } else {
         // A cell with an edit length never holds more: what the program places there is cut like what is typed.
-        const int limit = cell->format.editLength;
+        const int limit = formatOf(*cell).editLength;
         const QString text = limit > 0 ? LeftBytes(value, limit) : value;
         if (cell->text == text)
             return;
         cell->text = text;
-        if (text.isEmpty() && cell->format == CellFormat())
+        if (text.isEmpty() && cell->format == 0)
             m_cells.erase(cell);
     }
     emit cellChanged(col, row);
@@ -128,7 +130,10 @@ void Sheet::setText(int col, int row, const QString &value)
 void Sheet::setRowTexts(int col, int row, const QVector<QStringList> &rows)
 {
     int lastCol = col;
-    m_cells.reserve(m_cells.size() + rows.size() * (rows.isEmpty() ? 0 : rows.first().size()));
+    // Cells given a format before their text are there already; only a grid without them grows here.
+    const qsizetype count = rows.size() * (rows.isEmpty() ? 0 : rows.first().size());
+    if (m_cells.size() < count)
+        m_cells.reserve(m_cells.size() + count);
     {
         const QSignalBlocker quiet(this);
         for (int r = 0; r < rows.size(); ++r) {
@@ -147,11 +152,22 @@ void Sheet::setRowFormats(int firstRow, int lastRow, const QVector<CellFormat> &
     if (columns.isEmpty() || lastRow < firstRow)
         return;
     m_cells.reserve(m_cells.size() + (lastRow - firstRow + 1) * columns.size());
-    {
-        const QSignalBlocker quiet(this);
-        for (int row = firstRow; row <= lastRow; ++row)
-            for (int col = 1; col <= columns.size(); ++col)
-                setFormat(col, row, columns.at(col - 1));
+    QVector<quint32> numbers;
+    for (const CellFormat &format : columns)
+        numbers.append(intern(format));
+    for (int row = std::max(firstRow, 0); row <= std::min(lastRow, m_maxRows); ++row) {
+        for (int col = 1; col <= std::min(int(columns.size()), m_maxCols); ++col) {
+            const quint32 number = numbers.at(col - 1);
+            const auto cell = m_cells.find(key(col, row));
+            if (cell == m_cells.end()) {
+                if (number != 0)
+                    m_cells.insert(key(col, row), Cell{QString(), number});
+            } else if (number == 0 && cell->text.isEmpty()) {
+                m_cells.erase(cell);
+            } else {
+                cell->format = number;
+            }
+        }
     }
     emit blockChanged(1, firstRow, std::min(int(columns.size()), m_maxCols), std::min(lastRow, m_maxRows));
 }
@@ -159,17 +175,40 @@ void Sheet::setRowFormats(int firstRow, int lastRow, const QVector<CellFormat> &
 CellFormat Sheet::format(int col, int row) const
 {
     const auto it = m_cells.constFind(key(col, row));
-    return it == m_cells.cend() ? CellFormat() : it->format;
+    return it == m_cells.cend() ? m_formats.first() : formatOf(*it);
+}
+
+quint32 Sheet::intern(const CellFormat &format)
+{
+    if (m_formats.at(m_lastInterned) == format)
+        return m_lastInterned;
+    const auto found = std::find(m_formats.cbegin(), m_formats.cend(), format);
+    if (found != m_formats.cend()) {
+        m_lastInterned = quint32(found - m_formats.cbegin());
+    } else {
+        m_lastInterned = quint32(m_formats.size());
+        m_formats.append(format);
+    }
+    return m_lastInterned;
 }
 
 void Sheet::setFormat(int col, int row, const CellFormat &format)
 {
-    if (!isValidCell(col, row) || this->format(col, row) == format)
+    if (!isValidCell(col, row))
         return;
-    Cell &cell = m_cells[key(col, row)];
-    cell.format = format;
-    if (cell.text.isEmpty() && cell.format == CellFormat())
-        m_cells.remove(key(col, row));
+    const quint32 number = intern(format);
+    const auto it = m_cells.find(key(col, row));
+    if (it == m_cells.end()) {
+        if (number == 0)
+            return;
+        m_cells.insert(key(col, row), Cell{QString(), number});
+    } else {
+        if (it->format == number)
+            return;
+        it->format = number;
+        if (it->text.isEmpty() && number == 0)
+            m_cells.erase(it);
+    }
     emit cellChanged(col, row);
 }
 
@@ -382,7 +421,18 @@ CellBlock Sheet::normalisedBlock(int col, int row, int col2, int row2) const
 void Sheet::clearBlock(int col, int row, int col2, int row2)
 {
     const CellBlock block = normalisedBlock(col, row, col2, row2);
-    m_cells.removeIf([&](const auto &it) { return block.contains(colOf(it.key()), rowOf(it.key())); });
+    const qint64 area = qint64(block.col2 - block.col + 1) * (block.row2 - block.row + 1);
+    if (2 * area >= m_cells.size()) {
+        // Most cells go (a list emptied before it is filled again): keeping the few others into a new table is
+        // cheaper than erasing the many one by one.
+        QHash<quint64, Cell> kept;
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+            if (!block.contains(colOf(it.key()), rowOf(it.key())))
+                kept.insert(it.key(), it.value());
+        m_cells.swap(kept);
+    } else {
+        m_cells.removeIf([&](const auto &it) { return block.contains(colOf(it.key()), rowOf(it.key())); });
+    }
     emit blockChanged(block.col, block.row, block.col2, block.row2);
 }
 
@@ -392,7 +442,7 @@ void Sheet::clearBlockText(int col, int row, int col2, int row2)
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (block.contains(colOf(it.key()), rowOf(it.key()))) {
             it->text.clear();
-            if (it->format == CellFormat()) {
+            if (it->format == 0) {
                 it = m_cells.erase(it);
                 continue;
             }

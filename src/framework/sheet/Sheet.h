@@ -212,10 +212,14 @@ signals:
     void selectionChanged();
 
 private:
+    // A cell names its format by number in the sheet's table of distinct formats (0 the default one): a list
+    // of thousands of rows has a handful of formats, not one per cell.
     struct Cell {
         QString text;
-        CellFormat format;
+        quint32 format = 0;
     };
+    const CellFormat &formatOf(const Cell &cell) const { return m_formats.at(cell.format); }
+    quint32 intern(const CellFormat &format);
 
     static quint64 key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
     static int colOf(quint64 key) { return int(key >> 32); }
@@ -226,6 +230,8 @@ private:
     int m_maxRows = 0;
     int m_maxCols = 0;
     QHash<quint64, Cell> m_cells;
+    QVector<CellFormat> m_formats{CellFormat()};
+    quint32 m_lastInterned = 0;
     QHash<int, double> m_columnWidths;
     QHash<int, double> m_rowHeights;
     double m_defaultColumnWidth = DefaultColumnWidthMm;
