@@ -1,5 +1,6 @@
 // The name index of the patient search on the large clinic's 100,000 patients beside the same query done
-// directly with SQLite's C interface: an exact name and a similar-name search, each read to its 301-row stop.
+// directly with SQLite's C interface as a careful programmer would: an exact name and a similar-name search,
+// each read to its 301-row stop.
 #include "LargeClinic.h"
 
 #include "search/PatientSearches.h"
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,8 @@ void nameIndex(benchmark::State &state, bool similar)
         benchmark::DoNotOptimize(qam::NameIndex(qam::PatientField::Name, text, similar).size());
 }
 
+// As a careful programmer writes it: the connection kept, the statement prepared once, reset and re-bound,
+// every column copied into strings.
 void direct(benchmark::State &state, bool similar)
 {
     const std::string path = bench::localPath("db/Person.mdb").toStdString();
@@ -31,21 +35,27 @@ void direct(benchmark::State &state, bool similar)
     const char *sql = similar ? "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' "
                                 "ORDER BY nm"
                               : "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm = ? ORDER BY nm";
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::vector<std::string> row;
     for (auto _ : state) {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 1, value.c_str(), int(value.size()), SQLITE_STATIC);
         int rows = 0;
         while (rows < 301 && sqlite3_step(stmt) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < 8; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            row.clear();
+            for (int c = 0; c < 8; ++c) {
+                const unsigned char *text = sqlite3_column_text(stmt, c);
+                row.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
+            }
+            benchmark::DoNotOptimize(row);
         }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 } // namespace
