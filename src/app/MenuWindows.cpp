@@ -4,6 +4,8 @@
 #include "certificates/FrmDiagnose0.h"
 #include "certificates/FrmDiagnose1.h"
 #include "certificates/FrmDiagnose2.h"
+#include "certificates/FrmDiagnose6.h"
+#include "certificates/FrmDiagnose7.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
 #include "search/frmList.h"
@@ -15,6 +17,8 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(0, [] { return new FrmDiagnose0; });
     registry.add(1, [] { return new FrmDiagnose1; });
     registry.add(2, [] { return new FrmDiagnose2; });
+    registry.add(6, [] { return new FrmDiagnose6; });
+    registry.add(7, [] { return new FrmDiagnose7; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }

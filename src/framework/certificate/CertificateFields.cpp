@@ -1,11 +1,13 @@
 #include "CertificateFields.h"
 
+#include "core/RecordLayer.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/widgets/ByteLimit.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 namespace qam {
@@ -37,6 +39,26 @@ Field optionField(const QString &column, OptionGroup &group)
 {
     return {column, [&group] { return QString::number(group.value()); },
             [&group](const QString &v) { group.setValue(v.toInt()); }, &group, 0, 0, {}};
+}
+
+Field optionIndexField(const QString &column, OptionGroup &group)
+{
+    return {column, [&group] { return QString::number(group.index()); },
+            [&group](const QString &v) { group.setIndex(v.trimmed().isEmpty() ? -1 : int(leadingNumber(v))); }, &group,
+            0, 0, {}};
+}
+
+Field checkField(const QString &column, QAbstractButton *box, CheckStore store)
+{
+    const auto read = [box, store] {
+        if (!box->isChecked())
+            return QStringLiteral("0");
+        return store == CheckStore::MinusOneZero ? QStringLiteral("-1") : QStringLiteral("1");
+    };
+    const auto write = [box, store](const QString &v) {
+        box->setChecked(store == CheckStore::TextOneZero ? v.trimmed() == QStringLiteral("1") : leadingNumber(v) != 0);
+    };
+    return {column, read, write, box, 0, 0, {}};
 }
 
 FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows)

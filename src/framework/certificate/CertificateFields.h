@@ -4,6 +4,7 @@
 #include <QVector>
 #include <functional>
 
+class QAbstractButton;
 class QLineEdit;
 class QObject;
 
@@ -35,6 +36,13 @@ Field dateField(const QString &column, DateField *edit);
 Field cellField(const QString &column, Sheet &sheet, int col, int row);
 // An option group stored as the position of its chosen option (0 for none).
 Field optionField(const QString &column, OptionGroup &group);
+// An option group stored as its chosen option's number across the form, -1 for none; a stored number outside
+// the group's numbers (or nothing) chooses none, so an old 0 still reads as the form's first option.
+Field optionIndexField(const QString &column, OptionGroup &group);
+// How a check box is stored: the numbers 1 / 0 or -1 / 0 (read back as ticked when not 0), or the texts "1" / "0"
+// (read back as ticked when "1").
+enum class CheckStore { OneZero, MinusOneZero, TextOneZero };
+Field checkField(const QString &column, QAbstractButton *box, CheckStore store);
 // Consecutive text columns ("tt3".."tt8") for rows `firstRow`.. of one grid column.
 FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows);
 

@@ -92,11 +92,11 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
 }
 
 void CertificateWindow::moveResidentField(const QString &label, const QString &mask, int left, int top, int width,
-                                          int height)
+                                          int height, int labelWidth)
 {
     delete m_residentLabel;
     m_resident->setMask(mask);
-    m_residentLabel = place(m_resident, label, left, top, width, height);
+    m_residentLabel = place(m_resident, label, left, top, width, height, labelWidth);
 }
 
 void CertificateWindow::buildCommonControls()
@@ -142,12 +142,14 @@ void CertificateWindow::buildCommonControls()
 
     for (int i = 0; i < 2; ++i) {
         auto *sheet = new Sheet;
+        const int rows = i == 0 ? m_spec.diagnosisRows : m_spec.textRows;
         sheet->setMaxCols(i == 0 ? 2 : m_spec.textColumns);
-        sheet->setMaxRows(i == 0 ? m_spec.diagnosisRows : m_spec.textRows);
+        sheet->setMaxRows(rows);
         DiagSheet.append(sheet);
         auto *view = new SheetView(this);
         view->setObjectName(QStringLiteral("DiagSpread%1").arg(i));
         view->setSheet(sheet);
+        view->setVisible(rows > 0); // a kind without the grid keeps its (empty) sheet, never shown
         DiagSpread.append(view);
     }
     DiagSheet[0]->setColumnWidth(1, 28);
@@ -194,7 +196,8 @@ void CertificateWindow::buildCommonControls()
     m_phrases = new PhrasePanel(phraseView, this);
     m_issued = new IssuedListPanel(listView, this);
     connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
-    m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, [this](int) { DiagSpread[1]->setFocus(); });
+    if (m_spec.textRows > 0)
+        m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, [this](int) { DiagSpread[1]->setFocus(); });
 
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(this);
@@ -439,6 +442,8 @@ void CertificateWindow::SSTab1_Click(int tab)
 
 void CertificateWindow::loadChartDiagnoses()
 {
+    if (m_spec.diagnosisRows <= 0)
+        return;
     const QVector<ChartDiagnosis> diagnoses = LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(),
                                                                  m_spec.diagnosisRows, chartNamesChosen());
     for (int i = 0; i < diagnoses.size(); ++i) {

@@ -34,8 +34,8 @@ struct CertificateKindSpec {
     QString headCaption;   // the form's title on screen, "진  단  서"
     QString printName;     // "일반진단서": the print question and its title are made from it
     FooterStyle footer = FooterStyle::A;
-    int diagnosisRows = 6; // DiagSpread(0): code and name
-    int textRows = 15;     // DiagSpread(1)
+    int diagnosisRows = 6; // DiagSpread(0): code and name; 0 for a kind without a diagnosis grid
+    int textRows = 15;     // DiagSpread(1); 0 for a kind without one (picked phrases then go nowhere)
     int textColumns = 1;
     int phraseColumn = 1;  // the DiagSpread(1) column picked phrases go to
     bool typedCodeVariant = false; // a code found directly shows as typed in look-up mode 2
@@ -117,7 +117,8 @@ protected:
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
                   int labelWidth = 1300);
     // Kinds whose resident-number field belongs in the body move it there, with its caption and mask.
-    void moveResidentField(const QString &label, const QString &mask, int left, int top, int width, int height);
+    void moveResidentField(const QString &label, const QString &mask, int left, int top, int width, int height,
+                           int labelWidth = 1300);
     QString issueDate() const;
     bool chartNamesChosen() const;
 
