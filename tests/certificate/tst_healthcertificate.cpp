@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -181,6 +182,22 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.cell(18, 3), QStringLiteral("□ 흉부 X-선 검사          □ 일반뇨검사"));
         QCOMPARE(printer.cell(19, 3), QStringLiteral("□ 기 타(명시: )"));
+    }
+
+    // A clinic folder set up before this kind shipped has no layout file for it: the program's own copy prints.
+    void aClinicWithoutTheLayoutFilePrintsWithTheShippedOne()
+    {
+        QVERIFY(QFile::remove(file("ss_tab/diagprint6.ss2")));
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose6 window;
+        showActive(window);
+        window.applyHandOff(patient(3));
+        messages.expect("건강진단서를 출력 합니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F7);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.cell(3, 3), patient(3));
+        QVERIFY(pdfText(printer.files.first()).contains(window.DiagText[0]->text()));
     }
 };
 

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -44,12 +45,15 @@ enum Button { Save = 0, Search = 1, Delete = 2, Print = 3, Close = 4 };
 const QString newState = QStringLiteral("     신규");
 const QString storedState = QStringLiteral("     수정");
 
-// A malformed layout file is reported once per run, naming the file and line; the sheet stays empty.
+// A malformed layout file is reported once per run, naming the file and line; the sheet stays empty. A clinic
+// folder without the file (one set up before its kind shipped) uses the program's own copy.
 void loadLayout(Sheet &sheet, const QString &file)
 {
     static QSet<QString> reported;
     QString error;
-    const QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
+    QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/ss_tab/") + file;
     if (!loadTabFile(sheet, path, &error) && !error.isEmpty() && !reported.contains(path)) {
         reported.insert(path);
         showMessage(error);
@@ -554,6 +558,11 @@ bool CertificateWindow::PrintCertificate()
 {
     if (!askYes(printName() + QStringLiteral("를 출력 합니다."), printName() + QStringLiteral(" 출력")))
         return false;
+    if (PrintSpread.maxRows() == 0 || PrintSpread.maxCols() == 0) {
+        // Never a blank page reported as printed.
+        showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_spec.kind.toInt()));
+        return false;
+    }
     for (const PrintCell &cell : printCells())
         PrintSpread.setText(cell.col, cell.row, cell.text());
     preparePrintSheet(PrintSpread);
