@@ -59,53 +59,57 @@ FrmDiagnose7::FrmDiagnose7(QWidget *parent) : CertificateWindow(stillbirthCertif
     for (const char *caption : optionCaptions)
         DiagOption.append(new QRadioButton(QString::fromUtf8(caption)));
 
+    // The form's captions are long: its fields start further right than the template's, under wider captions.
+    constexpr int left = 1900, captionWidth = 1800, width = 7300;
+    hideResidentField(); // the form has no resident number of its own; the parents' ages come from the records
     auto *parents = new QLabel(QStringLiteral("1.사산아의 부모"), this);
     parents->setGeometry(twipsRect(90, 1420, 2000, 300));
     for (int p = 0; p < 2; ++p) { // father, mother
         const int top = 1750 + 330 * p;
-        place(DiagText[2 * p], p == 0 ? QStringLiteral("부:성명") : QStringLiteral("모:성명"), 1410, top, 1300, 300);
-        place(DiagCombo[p], QStringLiteral("연령"), 3300, top, 1600, 300, 500);
-        place(DiagMask[2 + p], QString(), 4950, top, 1300, 300);
-        place(DiagText[2 * p + 1], QStringLiteral("직업"), 6900, top, 2300, 300, 500);
+        place(DiagText[2 * p], p == 0 ? QStringLiteral("부:성명") : QStringLiteral("모:성명"), left, top, 1150, 300,
+              captionWidth);
+        place(DiagCombo[p], QStringLiteral("연령"), 3600, top, 1500, 300, 500);
+        place(DiagMask[2 + p], QString(), 5150, top, 1250, 300);
+        place(DiagText[2 * p + 1], QStringLiteral("직업"), 7000, top, 2200, 300, 500);
     }
-    place(DiagText[4], QStringLiteral("2.사산아부모의주소"), 1410, 2410, 7800, 300);
-    place(DiagText[5], QString(), 1410, 2740, 7800, 300);
-    place(DiagText[6], QStringLiteral("3.사  산   장  소"), 1410, 3070, 7800, 300);
-    place(DiagText[7], QString(), 1410, 3400, 7800, 300);
-    const int placeLefts[] = {1410, 2250, 3090, 3930, 5550, 6600};
-    const int placeWidths[] = {800, 800, 800, 1600, 1000, 900};
+    place(DiagText[4], QStringLiteral("2.사산아부모의주소"), left, 2410, width, 300, captionWidth);
+    place(DiagText[5], QString(), left, 2740, width, 300);
+    place(DiagText[6], QStringLiteral("3.사  산   장  소"), left, 3070, width, 300, captionWidth);
+    place(DiagText[7], QString(), left, 3400, width, 300);
+    const int placeLefts[] = {1900, 2700, 3500, 4300, 5850, 6850};
+    const int placeWidths[] = {800, 800, 800, 1550, 1000, 900};
     for (int i = 0; i < 6; ++i)
         place(DiagOption[i], QString(), placeLefts[i], 3730, placeWidths[i], 300);
-    place(DiagText[8], QStringLiteral("-⑥- ②~⑤의명칭"), 1410, 4060, 5000, 300);
-    place(DiagCombo[2], QStringLiteral("4.사  산   일  시"), 1410, 4390, 1700, 300);
-    place(DiagMask[4], QString(), 3200, 4390, 1200, 300);
-    place(DiagMask[5], QStringLiteral("5.임  신   기  간"), 6300, 4390, 900, 300);
-    place(DiagOption[6], QStringLiteral("사산아 성별"), 1410, 4720, 700, 300);
-    place(DiagOption[7], QString(), 2150, 4720, 700, 300);
-    place(DiagOption[8], QString(), 2890, 4720, 800, 300);
-    place(DiagOption[15], QStringLiteral("혈액검사"), 5600, 4720, 800, 300, 1000);
-    place(DiagOption[16], QString(), 6450, 4720, 800, 300);
-    place(DiagOption[9], QStringLiteral("6.다           태"), 1410, 5050, 900, 300);
-    place(DiagOption[10], QString(), 2350, 5050, 900, 300);
-    place(DiagMask[6], QString(), 3300, 5050, 900, 300);
-    place(DiagOption[11], QStringLiteral("출산순위"), 5300, 5050, 950, 300, 900);
-    place(DiagOption[12], QString(), 6250, 5050, 950, 300);
-    place(DiagOption[13], QString(), 7200, 5050, 950, 300);
-    place(DiagOption[14], QString(), 8150, 5050, 950, 300);
-    place(DiagMask[7], QStringLiteral("태아의 상태"), 1410, 5380, 3000, 300);
-    place(DiagMask[8], QString(), 4500, 5380, 4200, 300);
-    place(DiagOption[17], QStringLiteral("7.사 산 의  종 별"), 1410, 5710, 2500, 300);
-    place(DiagOption[18], QString(), 3950, 5710, 1000, 300);
-    place(DiagOption[19], QString(), 4950, 5710, 1000, 300);
-    place(DiagOption[20], QString(), 5950, 5710, 1100, 300);
-    place(DiagOption[21], QString(), 7050, 5710, 900, 300);
-    place(DiagText[9], QString(), 7950, 5710, 1260, 300);
-    place(DiagText[10], QStringLiteral("8.자연 사산의 원인"), 1410, 6040, 7800, 300);
-    place(DiagOption[22], QStringLiteral("9.인공임신중절 이유"), 1410, 6370, 3000, 300);
-    place(DiagText[11], QString(), 4450, 6370, 4760, 300);
-    place(DiagOption[23], QString(), 1410, 6700, 3500, 300);
+    place(DiagText[8], QStringLiteral("-⑥- ②~⑤의명칭"), left, 4060, 5000, 300, captionWidth);
+    place(DiagCombo[2], QStringLiteral("4.사  산   일  시"), left, 4390, 1700, 300, captionWidth);
+    place(DiagMask[4], QString(), 3650, 4390, 1200, 300);
+    place(DiagMask[5], QStringLiteral("5.임  신   기  간"), 6700, 4390, 900, 300);
+    place(DiagOption[6], QStringLiteral("사산아 성별"), left, 4720, 700, 300, captionWidth);
+    place(DiagOption[7], QString(), 2650, 4720, 700, 300);
+    place(DiagOption[8], QString(), 3400, 4720, 800, 300);
+    place(DiagOption[15], QStringLiteral("혈액검사"), 5900, 4720, 800, 300, 1000);
+    place(DiagOption[16], QString(), 6750, 4720, 800, 300);
+    place(DiagOption[9], QStringLiteral("6.다           태"), left, 5050, 900, 300, captionWidth);
+    place(DiagOption[10], QString(), 2850, 5050, 900, 300);
+    place(DiagMask[6], QString(), 3800, 5050, 900, 300);
+    place(DiagOption[11], QStringLiteral("출산순위"), 5750, 5050, 850, 300, 900);
+    place(DiagOption[12], QString(), 6600, 5050, 850, 300);
+    place(DiagOption[13], QString(), 7450, 5050, 850, 300);
+    place(DiagOption[14], QString(), 8300, 5050, 900, 300);
+    place(DiagMask[7], QStringLiteral("태아의 상태"), left, 5380, 3000, 300, captionWidth);
+    place(DiagMask[8], QString(), 5000, 5380, 4200, 300);
+    place(DiagOption[17], QStringLiteral("7.사 산 의  종 별"), left, 5710, 2400, 300, captionWidth);
+    place(DiagOption[18], QString(), 4350, 5710, 950, 300);
+    place(DiagOption[19], QString(), 5300, 5710, 950, 300);
+    place(DiagOption[20], QString(), 6250, 5710, 1100, 300);
+    place(DiagOption[21], QString(), 7350, 5710, 800, 300);
+    place(DiagText[9], QString(), 8150, 5710, 1050, 300);
+    place(DiagText[10], QStringLiteral("8.자연 사산의 원인"), left, 6040, width, 300, captionWidth);
+    place(DiagOption[22], QStringLiteral("9.인공임신중절 이유"), left, 6370, 2900, 300, captionWidth);
+    place(DiagText[11], QString(), 4850, 6370, 4350, 300);
+    place(DiagOption[23], QString(), left, 6700, 3500, 300);
     auto *statement = new QLabel(QStringLiteral("위와 같이 증명함."), this);
-    statement->setGeometry(twipsRect(1410, 7200, 3000, 300));
+    statement->setGeometry(twipsRect(left, 7200, 3000, 300));
     place(DiagCombo[3], QStringLiteral("발 행 일 자"), 6240, 7200, 1700, 300);
 
     for (const auto &[first, count] : optionGroups) {
@@ -161,7 +165,7 @@ QString FrmDiagnose7::parentLine(int combo, int mask) const
 PrintCells FrmDiagnose7::printCells()
 {
     const auto text = [](QLineEdit *edit) { return [edit] { return edit->text().trimmed(); }; };
-    const auto shown = [](MaskedField *field) { return MaskedField::formatted(field->mask(), field->value()); };
+    const auto shown = [](MaskedField *field) { return field->text(); }; // as the field shows it, pattern and all
     return {
         {.row = 4, .col = 4, .text = [this] { return chartField()->text().trimmed(); }},
         {.row = 5, .col = 4, .text = [this] { return MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()); }},

@@ -143,6 +143,29 @@ private slots:
         field.setValue(value);
         QCOMPARE(field.value(), value);
     }
+
+    // Display masks keep their words around the typed digits: what the field shows is what prints.
+    void maskedFieldsAsShown_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("time") << "##시 ##분" << "1430" << "14시 30분";
+        QTest::newRow("weeks typed in part") << "###주" << "28" << "28주";
+        QTest::newRow("counts") << "사산 #태(남 #태, 여 #태, 불상 #태)" << "1100" << "사산 1태(남 1태, 여 0태, 불상 0태)";
+        QTest::newRow("age with words, empty") << "일생 만 ##세" << "" << "일생 만 세";
+        QTest::newRow("weight") << "#.## Kg" << "325" << "3.25 Kg";
+    }
+    void maskedFieldsAsShown()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        MaskedField field(mask, nullptr, u' ');
+        field.setValue(value);
+        QCOMPARE(field.value(), value);
+        QCOMPARE(field.text(), shown);
+    }
 };
 
 QTEST_MAIN(TestPhrasePanel)

@@ -103,6 +103,13 @@ void CertificateWindow::moveResidentField(const QString &label, const QString &m
     m_residentLabel = place(m_resident, label, left, top, width, height, labelWidth);
 }
 
+void CertificateWindow::hideResidentField()
+{
+    m_resident->hide();
+    if (m_residentLabel)
+        m_residentLabel->hide();
+}
+
 void CertificateWindow::buildCommonControls()
 {
     const char *captions[] = {"저장      Ins", "색인      F1", "삭제     F12", "출력      F7", "종료     Esc"};
@@ -305,6 +312,8 @@ bool CertificateWindow::hasUnsavedInput()
 
 void CertificateWindow::buildFooter()
 {
+    if (m_spec.footer == FooterStyle::Own)
+        return; // the kind fills and places its footer panels itself
     const auto s = [](int code) { return Setup::text(code); };
     QStringList lines;
     if (m_spec.footer == FooterStyle::A) {

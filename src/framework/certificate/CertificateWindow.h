@@ -119,6 +119,9 @@ protected:
     // Kinds whose resident-number field belongs in the body move it there, with its caption and mask.
     void moveResidentField(const QString &label, const QString &mask, int left, int top, int width, int height,
                            int labelWidth = 1300);
+    // Kinds whose form has no resident number of the patient hide the head's field (it still holds the number
+    // the patient record gives, for the kind's own use).
+    void hideResidentField();
     QString issueDate() const;
     bool chartNamesChosen() const;
 
