@@ -71,4 +71,22 @@ inline QVariantMap row(const QString &file, const QString &sql, const QVariantLi
     return result;
 }
 
+// A stored certificate with the given columns, as another workstation or an older version left it.
+inline bool insertCertificate(const QString &file, const QString &kind, const QString &yearNumber, const QString &chart,
+                              const QVariantMap &columns)
+{
+    Database db;
+    if (!db.open(file, Database::Mode::ReadWrite))
+        return false;
+    QString names = "[key],yy,[no],sw,tt10";
+    QString marks = "?,?,?,?,?";
+    QVariantList values{yearNumber + kind, yearNumber.left(4), yearNumber.mid(4), kind, chart};
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names += "," + it.key();
+        marks += ",?";
+        values << it.value();
+    }
+    return db.execute(QStringLiteral("insert into diagnose (%1) values (%2)").arg(names, marks), values) == 1;
+}
+
 } // namespace certificatetest

@@ -27,22 +27,6 @@ class TestStillbirthCertificate : public QObject {
             .value("code")
             .toString();
     }
-    // A stored certificate with the given columns, as another workstation or an older version left it.
-    void store(const QString &yearNumber, const QVariantMap &columns)
-    {
-        Database db;
-        QVERIFY(db.open(file("db/Diagnose.mdb"), Database::Mode::ReadWrite));
-        QString names = "[key],yy,[no],sw,tt10";
-        QString marks = "?,?,?,?,?";
-        QVariantList values{yearNumber + "07", yearNumber.left(4), yearNumber.mid(4), "07", mother()};
-        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
-            names += "," + it.key();
-            marks += ",?";
-            values << it.value();
-        }
-        QVERIFY(db.execute(QStringLiteral("insert into diagnose (%1) values (%2)").arg(names, marks), values) == 1);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -84,7 +68,7 @@ private slots:
         QFETCH(QString, printed);
         static int number = 9000;
         const QString yearNumber = QStringLiteral("2026%1").arg(++number);
-        store(yearNumber, {{column, stored}});
+        QVERIFY(insertCertificate(file("db/Diagnose.mdb"), "07", yearNumber, mother(), {{column, stored}}));
         RecordingPrinter printer(file("prints"));
         ScriptedMessages messages;
         FrmDiagnose7 window;
