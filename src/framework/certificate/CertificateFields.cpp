@@ -48,6 +48,18 @@ Field optionIndexField(const QString &column, OptionGroup &group)
             0, 0, {}};
 }
 
+Field unknownOrMaskedField(const QString &column, MaskedField *field, QAbstractButton *unknown, int digits)
+{
+    static const QString notKnown = QStringLiteral("미상");
+    const auto read = [field, unknown] { return unknown->isChecked() ? notKnown : field->value(); };
+    const auto write = [field, unknown, digits](const QString &v) {
+        const bool isUnknown = v.trimmed() == notKnown;
+        unknown->setChecked(isUnknown);
+        field->setValue(isUnknown ? QString() : v.trimmed().left(digits));
+    };
+    return {column, read, write, field, 0, 0, {}};
+}
+
 Field checkField(const QString &column, QAbstractButton *box, CheckStore store)
 {
     const auto read = [box, store] {

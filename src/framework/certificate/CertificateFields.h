@@ -39,6 +39,10 @@ Field optionField(const QString &column, OptionGroup &group);
 // An option group stored as its chosen option's number across the form, -1 for none; a stored number outside
 // the group's numbers (or nothing) chooses none, so an old 0 still reads as the form's first option.
 Field optionIndexField(const QString &column, OptionGroup &group);
+// A masked date or time with a "미상" (not known) box beside it, stored in one column: "미상" when the box is
+// ticked, else the typed digits (at most `digits` of a stored value are shown). Showing a stored value sets
+// both: the box ticked and the field empty for "미상", the box cleared for anything else.
+Field unknownOrMaskedField(const QString &column, MaskedField *field, QAbstractButton *unknown, int digits);
 // How a check box is stored: the numbers 1 / 0 or -1 / 0 (read back as ticked when not 0), or the texts "1" / "0"
 // (read back as ticked when "1").
 enum class CheckStore { OneZero, MinusOneZero, TextOneZero };
