@@ -195,13 +195,16 @@ private slots:
         ScriptedMessages messages;
         messages.allowUnexpected(); // the clinic has no databases: windows may report what they miss
         frmDiagnose menu;
-        const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"}};
+        const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"},
+                                               {4, "사망진단서"},    {5, "출 생 증 명 서"}, {6, "건 강 진 단 서"},
+                                               {7, "사산(사태)증명서"}};
+        menu.show();
         for (const auto &[index, caption] : kinds) {
-            menu.CmdDiag_Click(index);
+            QTest::mouseClick(menu.CmdDiag.value(index), Qt::LeftButton);
             QWidget *window = menu.windows().window(index);
             QVERIFY(window);
             QVERIFY(window->isVisible());
-            QCOMPARE(window->windowTitle(), caption);
+            QVERIFY2(window->windowTitle().startsWith(caption), qPrintable(window->windowTitle())); // some add a notice
         }
         menu.windows().closeAll();
     }
@@ -213,9 +216,10 @@ private slots:
         frmDiagnose menu;
         menu.show();
         QTest::mouseClick(menu.CmdDiag.value(20), Qt::LeftButton);
-        QTest::mouseClick(menu.CmdDiag.value(5), Qt::LeftButton);
+        QTest::mouseClick(menu.CmdDiag.value(8), Qt::LeftButton);
         QVERIFY(menu.isVisible());
         QVERIFY(menu.windows().window(20) == nullptr);
+        QVERIFY(menu.windows().window(8) == nullptr);
     }
 
     void startUpReadsTheConfigurationAndHidesTheSplash()
