@@ -4,6 +4,7 @@
 #include "certificates/FrmDiagnose0.h"
 #include "certificates/FrmDiagnose1.h"
 #include "certificates/FrmDiagnose2.h"
+#include "certificates/FrmDiagnose3.h"
 #include "certificates/FrmDiagnose4.h"
 #include "certificates/FrmDiagnose5.h"
 #include "certificates/FrmDiagnose6.h"
@@ -19,6 +20,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(0, [] { return new FrmDiagnose0; });
     registry.add(1, [] { return new FrmDiagnose1; });
     registry.add(2, [] { return new FrmDiagnose2; });
+    registry.add(3, [] { return new FrmDiagnose3; });
     registry.add(4, [] { return new FrmDiagnose4; });
     registry.add(5, [] { return new FrmDiagnose5; });
     registry.add(6, [] { return new FrmDiagnose6; });

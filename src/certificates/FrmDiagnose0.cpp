@@ -104,14 +104,7 @@ PrintCells FrmDiagnose0::sharedPrintCells()
              return mark(1) + QStringLiteral(" 1.입원   ") + mark(2) + QStringLiteral(" 2.외래");
          }},
     };
-    for (int i = 1; i <= 6; ++i) {
-        cells.append({.row = 6 + i, .col = 7, .text = [this, i] { return DiagSheet[0]->text(1, i).trimmed(); }});
-        cells.append({.row = 6 + i, .col = 3, .text = [this, i] { return DiagSheet[0]->text(2, i).trimmed(); }});
-    }
-    for (int i = 1; i <= 17; ++i)
-        cells.append({.row = 13 + i, .col = 3, .text = [this, i] { return DiagSheet[1]->text(1, i).trimmed(); }});
-    for (int i = 0; i < 3; ++i)
-        cells.append({.row = 34 + 2 * i, .col = 3, .text = [this, i] { return DiagPanel[i]->text(); }});
+    cells += diagnosisCells(7, 3, 7) + textLineCells(14, 3) + footerCells(34, 3, 3);
     return cells;
 }
 

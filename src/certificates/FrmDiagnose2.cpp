@@ -30,23 +30,19 @@ const CertificateKindSpec generalCertificate{
 
 FrmDiagnose2::FrmDiagnose2(QWidget *parent) : CertificateWindow(generalCertificate, parent)
 {
-    for (int i = 0; i < 9; ++i)
+    DiagText = {head.name, head.sex, head.address1, head.address2, head.telephone};
+    for (int i = 5; i < 9; ++i)
         DiagText.append(new QLineEdit);
-    for (int i = 0; i < 4; ++i)
-        DiagCombo.append(new DateField);
-    age = new MaskedField(QStringLiteral("###"), nullptr, u' ');
+    DiagCombo = {head.birth, new DateField, new DateField, new DateField};
+    age = head.age;
     DiagOption = {new QRadioButton(QStringLiteral("임상적추정")), new QRadioButton(QStringLiteral("최 종 진 단"))};
     OptYmd1 = new QRadioButton(QStringLiteral("불명"));
     OptYmd2 = new QRadioButton(QStringLiteral("환자진술에 의함"));
 
     // Places as on the clinic's form (twips), each with its caption panel.
-    place(DiagText[0], QStringLiteral("환자의  성명"), 1410, 1890, 1500, 300);
-    place(DiagText[1], QStringLiteral("성 별"), 3570, 1890, 600, 300, 600);
-    place(DiagCombo[0], QStringLiteral("생년월일"), 5370, 1890, 1700, 300, 900);
-    place(age, QStringLiteral("연 령"), 8190, 1890, 600, 300, 700);
-    place(DiagText[2], QStringLiteral("수진자  주소"), 1410, 2250, 7800, 300);
-    place(DiagText[3], QString(), 1410, 2580, 4500, 300);
-    place(DiagText[4], QStringLiteral("전화:"), 6780, 2580, 2430, 300, 600);
+    head.placeWith([this](QWidget *control, const QString &caption, int l, int t, int w, int h, int cw) {
+        place(control, caption, l, t, w, h, cw);
+    });
     place(DiagSpread[0], QString(), 1440, 3000, 7770, 1620);
     place(DiagOption[0], QString(), 90, 3660, 1300, 300);
     place(DiagOption[1], QString(), 60, 4290, 1330, 300);
@@ -71,21 +67,17 @@ FrmDiagnose2::FrmDiagnose2(QWidget *parent) : CertificateWindow(generalCertifica
 FieldMap FrmDiagnose2::fields()
 {
     Sheet &diagnoses = *DiagSheet[0];
-    FieldMap map{maskedField(QStringLiteral("tt1"), age), textField(QStringLiteral("tt2"), DiagText[0])};
+    FieldMap map = head.fields();
     map += cellFields(3, diagnoses, 1, 1, 6);  // tt3..tt8 codes
-    map += {textField(QStringLiteral("tt11"), DiagText[2]), textField(QStringLiteral("tt12"), DiagText[3])};
     map += cellFields(13, diagnoses, 2, 1, 6); // tt13..tt18 names
     map += {textField(QStringLiteral("tt19"), DiagText[5]), textField(QStringLiteral("tt20"), DiagText[6])};
     map += cellFields(21, *DiagSheet[1], 1, 1, 15); // tt21..tt35 opinion lines
-    map += {textField(QStringLiteral("tt36"), DiagText[4]),
-            textField(QStringLiteral("tt37"), DiagText[7]),
+    map += {textField(QStringLiteral("tt37"), DiagText[7]),
             textField(QStringLiteral("tt38"), DiagText[8]),
             maskedField(QStringLiteral("tt39"), residentField()),
             dateField(QStringLiteral("tt41"), DiagCombo[1]),
             dateField(QStringLiteral("tt42"), DiagCombo[2]),
             dateField(QStringLiteral("tt43"), DiagCombo[3]),
-            dateField(QStringLiteral("tt44"), DiagCombo[0]),
-            textField(QStringLiteral("tt45"), DiagText[1]),
             optionField(QStringLiteral("tn1"), *diagnosisKind),
             optionField(QStringLiteral("tn2"), *onsetKind)};
     return map;
@@ -107,12 +99,6 @@ PrintCells FrmDiagnose2::printCells()
         {.row = 3, .col = 3, .text = [this] { return chartField()->text().trimmed(); }},
         {.row = 4, .col = 3, .text = [this] { return MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()); }},
         {.row = 4, .col = 7, .text = [this] { return MaskedField::formatted(residentField()->mask(), residentField()->value()); }},
-        {.row = 6, .col = 3, .text = text(DiagText[0])},
-        {.row = 6, .col = 5, .text = text(DiagText[1])},
-        {.row = 6, .col = 7, .text = [this] { return DiagCombo[0]->text(); }},
-        {.row = 6, .col = 9, .text = [this] { return QStringLiteral("만 %1세").arg(age->value().toInt()); }},
-        {.row = 7, .col = 3, .text = [this] { return DiagText[2]->text().trimmed() + u' ' + DiagText[3]->text().trimmed(); }},
-        {.row = 7, .col = 9, .text = text(DiagText[4])},
         {.row = 10, .col = 2, .text = [this] { return boxMark(diagnosisKind->value() == 1, QStringLiteral("임상적추정")); }},
         {.row = 12, .col = 2, .text = [this] { return boxMark(diagnosisKind->value() == 2, QStringLiteral("최종  진단")); }},
         {.row = 15, .col = 3, .text = [this] { return onsetText(); }},
@@ -123,39 +109,23 @@ PrintCells FrmDiagnose2::printCells()
         {.row = 32, .col = 8, .text = text(DiagText[8])},
         {.row = 36, .col = 4, .text = [this] { return DiagCombo[3]->text(); }},
     };
-    for (int i = 1; i <= 6; ++i) {
-        cells.append({.row = 8 + i, .col = 9, .text = [this, i] { return DiagSheet[0]->text(1, i).trimmed(); }});
-        cells.append({.row = 8 + i, .col = 3, .text = [this, i] { return DiagSheet[0]->text(2, i).trimmed(); }});
-    }
-    for (int i = 1; i <= 15; ++i)
-        cells.append({.row = 15 + i, .col = 3, .text = [this, i] { return DiagSheet[1]->text(1, i).trimmed(); }});
-    for (int i = 0; i < 4; ++i)
-        cells.append({.row = 38 + 2 * i, .col = 3, .text = [this, i] { return DiagPanel[i]->text(); }});
-    return cells;
+    return cells + head.printCells(6, 3) + diagnosisCells(9, 3, 9) + textLineCells(16, 3) + footerCells(38, 3);
 }
 
 void FrmDiagnose2::resetKindFields()
 {
-    age->clear();
+    head.clear();
     for (QLineEdit *text : std::as_const(DiagText))
         text->clear();
     for (int i = 1; i <= 3; ++i)
         DiagCombo[i]->setDate(Clock::today());
-    DiagCombo[0]->clear();
     diagnosisKind->clear();
     onsetKind->clear();
 }
 
-void FrmDiagnose2::showPatient(const PatientHead &head)
+void FrmDiagnose2::showPatient(const PatientHead &patient)
 {
-    DiagText[0]->setText(head.name);
-    DiagText[2]->setText(head.address1);
-    DiagText[3]->setText(head.address2);
-    DiagText[4]->setText(head.telephone);
-    age->setValue(head.age ? QString::number(*head.age) : QString()); // no age shown rather than 0
-    DiagText[1]->setText(head.sex);
-    if (head.birth.isValid())
-        DiagCombo[0]->setDate(head.birth);
+    head.show(patient);
 }
 
 QWidget *FrmDiagnose2::firstTextField() const

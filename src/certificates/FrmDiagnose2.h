@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeneralHead.h"
 #include "framework/certificate/CertificateWindow.h"
 
 #include <QList>
@@ -20,6 +21,7 @@ class FrmDiagnose2 : public CertificateWindow {
 public:
     explicit FrmDiagnose2(QWidget *parent = nullptr);
 
+    GeneralHead head;
     QList<QLineEdit *> DiagText;    // name, sex, address 1 and 2, telephone, remarks 1 and 2, purpose 1 and 2
     QList<DateField *> DiagCombo;   // birth, onset, diagnosis and issue dates
     MaskedField *age = nullptr;     // Diagmask(3)
@@ -33,7 +35,7 @@ protected:
     FieldMap fields() override;
     PrintCells printCells() override;
     void resetKindFields() override;
-    void showPatient(const PatientHead &head) override;
+    void showPatient(const PatientHead &patient) override;
     DateField *issueDateField() const override { return DiagCombo[3]; }
     QWidget *firstTextField() const override;
     QList<QPair<QWidget *, QWidget *>> enterOrder() const override;

@@ -119,9 +119,7 @@ PrintCells FrmDiagnose6::printCells()
          }},
         {.row = 23, .col = 4, .text = [this] { return DiagCombo[3]->text(); }},
     };
-    for (int i = 0; i < 4; ++i)
-        cells.append({.row = 25 + 2 * i, .col = 3, .text = [this, i] { return DiagPanel[i]->text(); }});
-    return cells;
+    return cells + footerCells(25, 3);
 }
 
 void FrmDiagnose6::resetKindFields()

@@ -195,7 +195,7 @@ private slots:
         ScriptedMessages messages;
         messages.allowUnexpected(); // the clinic has no databases: windows may report what they miss
         frmDiagnose menu;
-        const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"},
+        const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"}, {3, "상해진단서"},
                                                {4, "사망진단서"},    {5, "출 생 증 명 서"}, {6, "건 강 진 단 서"},
                                                {7, "사산(사태)증명서"}};
         menu.show();

@@ -168,6 +168,9 @@ void CertificateWindow::buildCommonControls()
     DiagSheet[0]->setText(1, 0, QStringLiteral("코드"));
     DiagSheet[0]->setText(2, 0, QStringLiteral("상  병  명"));
     DiagSheet[1]->setColumnWidth(1, 123);
+    for (int col = 1; col <= m_spec.textLabelColumns; ++col)
+        for (int row = 1; row <= m_spec.textRows; ++row)
+            DiagSheet[1]->setLocked(col, row, true);
     // Only Enter in the code column looks a code up (the grid reports it after the cell editor has closed);
     // leaving the cell any other way keeps the typed text as typed.
     connect(DiagSpread[0], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -343,6 +346,32 @@ void CertificateWindow::LoadWindowTemplates()
         PersonSpread4.setMaxCols(17);
 }
 
+PrintCells CertificateWindow::diagnosisCells(int firstRow, int nameCol, int codeCol) const
+{
+    PrintCells cells;
+    for (int i = 1; i <= m_spec.diagnosisRows; ++i) {
+        cells.append({.row = firstRow + i - 1, .col = nameCol, .text = [this, i] { return DiagSheet[0]->text(2, i).trimmed(); }});
+        cells.append({.row = firstRow + i - 1, .col = codeCol, .text = [this, i] { return DiagSheet[0]->text(1, i).trimmed(); }});
+    }
+    return cells;
+}
+
+PrintCells CertificateWindow::textLineCells(int firstRow, int col, int gridCol) const
+{
+    PrintCells cells;
+    for (int i = 1; i <= m_spec.textRows; ++i)
+        cells.append({.row = firstRow + i - 1, .col = col, .text = [this, i, gridCol] { return DiagSheet[1]->text(gridCol, i).trimmed(); }});
+    return cells;
+}
+
+PrintCells CertificateWindow::footerCells(int firstRow, int col, int panels) const
+{
+    PrintCells cells;
+    for (int i = 0; i < panels && i < DiagPanel.size(); ++i)
+        cells.append({.row = firstRow + 2 * i, .col = col, .text = [this, i] { return DiagPanel[i]->text(); }});
+    return cells;
+}
+
 QString CertificateWindow::issueDate() const
 {
     return issueDateField()->text();
@@ -367,8 +396,9 @@ void CertificateWindow::ResetCertificateWindow()
     m_new = true;
     resetKindFields();
     SSTab1->setCurrentIndex(0);
-    for (Sheet *sheet : std::as_const(DiagSheet))
-        sheet->clearBlockText(-1, -1, -1, -1);
+    DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
+    if (DiagSheet[1]->maxCols() > m_spec.textLabelColumns) // the form's labels stay
+        DiagSheet[1]->clearBlockText(m_spec.textLabelColumns + 1, 1, DiagSheet[1]->maxCols(), DiagSheet[1]->maxRows());
     setCaptionState(QString());
     m_issued->LoadIssuedList(m_spec.kind);
     markSaved();

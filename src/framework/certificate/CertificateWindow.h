@@ -38,6 +38,7 @@ struct CertificateKindSpec {
     int textRows = 15;     // DiagSpread(1); 0 for a kind without one (picked phrases then go nowhere)
     int textColumns = 1;
     int phraseColumn = 1;  // the DiagSpread(1) column picked phrases go to
+    int textLabelColumns = 0; // DiagSpread(1) columns 1.. that hold the form's fixed labels: locked, kept on reset
     bool typedCodeVariant = false; // a code found directly shows as typed in look-up mode 2
 };
 
@@ -112,6 +113,12 @@ protected:
 
     // Enter (and Down in text fields) moves the focus from the first widget to the second.
     virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;
+
+    // Print cells the grid kinds share: each diagnosis line's name and code from `firstRow` on; each text line
+    // (its `gridCol` column) from `firstRow` on; the first `panels` footer lines on every second row.
+    PrintCells diagnosisCells(int firstRow, int nameCol, int codeCol) const;
+    PrintCells textLineCells(int firstRow, int col, int gridCol = 1) const;
+    PrintCells footerCells(int firstRow, int col, int panels = 4) const;
 
     // Places a control at twips with a caption panel of `labelWidth` twips left of it.
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
