@@ -162,6 +162,30 @@ QList<QPair<QWidget *, QWidget *>> BirthRecord::sharedEnterOrder() const
             {gestation, DiagOption[6]},      {largerMultiple, DiagOption[11]}, {liveBorn, stillborn}};
 }
 
+PrintCells BirthRecord::sharedPrintCells(int orderLead) const
+{
+    const auto text = [](QLineEdit *edit) { return [edit] { return edit->text().trimmed(); }; };
+    const auto shown = [](MaskedField *field) { return [field] { return field->text(); }; }; // pattern and all
+    return {
+        {.row = 4, .col = 4, .text = [this] { return chartField()->text().trimmed(); }},
+        {.row = 5, .col = 4, .text = [this] { return MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()); }},
+        {.row = 7, .col = 5, .text = text(fatherName)},
+        {.row = 7, .col = 8, .text = [this] { return parentLine(fatherBirth, fatherAge); }},
+        {.row = 7, .col = 10, .text = text(fatherJob)},
+        {.row = 8, .col = 5, .text = text(motherName)},
+        {.row = 8, .col = 8, .text = [this] { return parentLine(motherBirth, motherAge); }},
+        {.row = 8, .col = 10, .text = text(motherJob)},
+        {.row = 13, .col = 4, .text = [this] { return formattedDate(eventDate, QStringLiteral("yyyy년MM월dd일")) + eventTime->text(); }},
+        {.row = 16, .col = 4, .text = [this] { return options({{0, 9}}); }},
+        {.row = 16, .col = 8, .text = [this, orderLead] { return options({{0, 11}, {orderLead, 13}}); }},
+        {.row = 17, .col = 4, .text = [this] { return options({{0, 10}}); }},
+        {.row = 17, .col = 8, .text = [this, orderLead] { return options({{0, 12}, {orderLead, 14}}); }},
+        {.row = 18, .col = 4, .text = [this] { return largerMultipleMark(); }},
+        {.row = 18, .col = 8, .text = shown(liveBorn)},
+        {.row = 19, .col = 8, .text = shown(stillborn)},
+    };
+}
+
 QString BirthRecord::options(std::initializer_list<QPair<int, int>> leadAndOption) const
 {
     QString line;

@@ -45,6 +45,9 @@ protected:
     QWidget *firstTextField() const override;
     QList<QPair<QWidget *, QWidget *>> sharedEnterOrder() const;
 
+    // The cells both forms print alike: the head, the parents, the date and time, the multiple birth (the birth
+    // order's second options led by `orderLead` spaces) and the counts.
+    PrintCells sharedPrintCells(int orderLead) const;
     // Printing: options one after another, each led by its number of spaces; a parent's birth and age.
     QString options(std::initializer_list<QPair<int, int>> leadAndOption) const;
     QString parentLine(const DateField *birth, const MaskedField *age) const;

@@ -138,32 +138,14 @@ QString FrmDiagnose5::attendingLine() const
 
 PrintCells FrmDiagnose5::printCells()
 {
-    const auto text = [](QLineEdit *edit) { return [edit] { return edit->text().trimmed(); }; };
-    const auto shown = [](MaskedField *field) { return [field] { return field->text(); }; }; // pattern and all
-    return {
-        {.row = 4, .col = 4, .text = [this] { return chartField()->text().trimmed(); }},
-        {.row = 5, .col = 4, .text = [this] { return MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()); }},
-        {.row = 7, .col = 5, .text = text(fatherName)},
-        {.row = 7, .col = 8, .text = [this] { return parentLine(fatherBirth, fatherAge); }},
-        {.row = 7, .col = 10, .text = text(fatherJob)},
-        {.row = 8, .col = 5, .text = text(motherName)},
-        {.row = 8, .col = 8, .text = [this] { return parentLine(motherBirth, motherAge); }},
-        {.row = 8, .col = 10, .text = text(motherJob)},
+    return sharedPrintCells(5) + PrintCells{
         {.row = 9, .col = 4, .text = [this] { return u' ' + address[0]->text().trimmed() + u' ' + address[1]->text().trimmed(); }},
         {.row = 10, .col = 4, .text = [this] { return u' ' + birthPlace[0]->text().trimmed() + u' ' + birthPlace[1]->text().trimmed(); }},
         {.row = 11, .col = 4, .text = [this] { return options({{0, 0}, {5, 2}, {5, 4}}); }},
         {.row = 12, .col = 4, .text = [this] { return options({{0, 1}, {5, 3}, {1, 5}}) + u'(' + otherPlace->text().trimmed() + u')'; }},
-        {.row = 13, .col = 4, .text = [this] { return formattedDate(eventDate, QStringLiteral("yyyy년MM월dd일")) + eventTime->text(); }},
         {.row = 13, .col = 8, .text = [this] { return options({{0, 6}, {5, 7}, {1, 8}}); }},
         {.row = 15, .col = 5, .text = [this] { return numberShown(gestation) + QStringLiteral(" 주"); }},
         {.row = 15, .col = 8, .text = [this] { return childName->text().trimmed() + u' '; }},
-        {.row = 16, .col = 4, .text = [this] { return options({{0, 9}}); }},
-        {.row = 16, .col = 8, .text = [this] { return options({{0, 11}, {5, 13}}); }},
-        {.row = 17, .col = 4, .text = [this] { return options({{0, 10}}); }},
-        {.row = 17, .col = 8, .text = [this] { return options({{0, 12}, {5, 14}}); }},
-        {.row = 18, .col = 4, .text = [this] { return largerMultipleMark(); }},
-        {.row = 18, .col = 8, .text = shown(liveBorn)},
-        {.row = 19, .col = 8, .text = shown(stillborn)},
         {.row = 20, .col = 4, .text = [this] { return u' ' + children->text(); }},
         {.row = 21, .col = 4, .text = [this] { return condition->text(); }},
         {.row = 21, .col = 10, .text = [this] { return u' ' + numberShown(weight) + QStringLiteral("kg"); }},

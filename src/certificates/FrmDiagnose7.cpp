@@ -82,34 +82,16 @@ FieldMap FrmDiagnose7::fields()
 
 PrintCells FrmDiagnose7::printCells()
 {
-    const auto text = [](QLineEdit *edit) { return [edit] { return edit->text().trimmed(); }; };
-    const auto shown = [](MaskedField *field) { return [field] { return field->text(); }; }; // pattern and all
-    return {
-        {.row = 4, .col = 4, .text = [this] { return chartField()->text().trimmed(); }},
-        {.row = 5, .col = 4, .text = [this] { return MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()); }},
-        {.row = 7, .col = 5, .text = text(fatherName)},
-        {.row = 7, .col = 8, .text = [this] { return parentLine(fatherBirth, fatherAge); }},
-        {.row = 7, .col = 10, .text = text(fatherJob)},
-        {.row = 8, .col = 5, .text = text(motherName)},
-        {.row = 8, .col = 8, .text = [this] { return parentLine(motherBirth, motherAge); }},
-        {.row = 8, .col = 10, .text = text(motherJob)},
+    return sharedPrintCells(3) + PrintCells{
         {.row = 9, .col = 4, .text = [this] { return address[0]->text().trimmed() + u' ' + address[1]->text().trimmed(); }},
         {.row = 10, .col = 4, .text = [this] { return birthPlace[0]->text().trimmed() + u' ' + birthPlace[1]->text().trimmed(); }},
         {.row = 11, .col = 4, .text = [this] { return options({{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}}); }},
         {.row = 12, .col = 4, .text = [this] {
              return QStringLiteral("⑥(②~⑤의명칭:") + institution->text().trimmed() + u')' + options({{2, 5}});
          }},
-        {.row = 13, .col = 4, .text = [this] { return formattedDate(eventDate, QStringLiteral("yyyy년MM월dd일")) + eventTime->text(); }},
         {.row = 13, .col = 8, .text = [this] { return options({{0, 6}, {3, 7}, {3, 8}}); }},
-        {.row = 15, .col = 5, .text = shown(gestation)},
+        {.row = 15, .col = 5, .text = [this] { return gestation->text(); }}, // pattern and all
         {.row = 15, .col = 8, .text = [this] { return options({{2, 15}, {3, 16}}); }},
-        {.row = 16, .col = 4, .text = [this] { return options({{0, 9}}); }},
-        {.row = 16, .col = 8, .text = [this] { return options({{0, 11}, {3, 13}}); }},
-        {.row = 17, .col = 4, .text = [this] { return options({{0, 10}}); }},
-        {.row = 17, .col = 8, .text = [this] { return options({{0, 12}, {3, 14}}); }},
-        {.row = 18, .col = 4, .text = [this] { return largerMultipleMark(); }},
-        {.row = 18, .col = 8, .text = shown(liveBorn)},
-        {.row = 19, .col = 8, .text = shown(stillborn)},
         // The other kind of stillbirth follows the kind's options in their cell.
         {.row = 20, .col = 4, .text = [this] {
              const QString other = otherKind->text().trimmed();

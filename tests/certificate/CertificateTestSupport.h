@@ -71,6 +71,15 @@ inline QVariantMap row(const QString &file, const QString &sql, const QVariantLi
     return result;
 }
 
+// A mother on the clinic's records whose insured person (the father) has a resident number of his own.
+inline QString motherWithFather(const QString &personDb)
+{
+    return row(personDb, "select code from person where length(id) = 13 and length(pid) = 13 and id <> pid "
+                         "order by code limit 1")
+        .value("code")
+        .toString();
+}
+
 // A stored certificate with the given columns, as another workstation or an older version left it.
 inline bool insertCertificate(const QString &file, const QString &kind, const QString &yearNumber, const QString &chart,
                               const QVariantMap &columns)

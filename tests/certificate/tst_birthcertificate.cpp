@@ -21,13 +21,7 @@ class TestBirthCertificate : public QObject {
 
     DemoFixture m_clinic;
     QString file(const QString &relative) const { return m_clinic.file(relative); }
-    QString mother() const
-    {
-        return row(file("db/Person.mdb"), "select code from person where length(id) = 13 and length(pid) = 13 "
-                                          "and id <> pid order by code limit 1")
-            .value("code")
-            .toString();
-    }
+    QString mother() const { return motherWithFather(file("db/Person.mdb")); }
 
 private slots:
     void initTestCase()
