@@ -203,13 +203,15 @@ bool inRange(const FieldSpec &field, double value)
 }
 } // namespace
 
-void StoreRecordBuffer(int table, TableRecordSet &rows)
+void StoreRecordBuffer(int table, TableRecordSet &rows, const QStringList &onlyColumns)
 {
     const RecordBuffer &buffer = Buffer(table);
     const QVector<FieldSpec> &fields = buffer.layout().fields;
     const QVector<int> positions = fieldPositions(fields, rows);
     for (int i = 0; i < fields.size(); ++i) {
         const FieldSpec &field = fields.at(i);
+        if (!onlyColumns.isEmpty() && !onlyColumns.contains(field.name, Qt::CaseInsensitive))
+            continue;
         const QString text = buffer.text(i);
         if (field.type == FieldType::Str) {
             const int bytes = AnsiLength(text);
@@ -275,16 +277,24 @@ int writeRow(int table, const QString &databasePath, const std::function<void(Ta
 }
 } // namespace
 
-void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber)
+void upsertNamedColumns(TableRecordSet &rows, int table, const QString &key, int indexNumber,
+                        const QStringList &columns)
 {
     const TableLayout &layout = TableCatalogue::instance().layout(table);
-    if (seekKey(rows, layout, key, indexNumber, TableRecordSet::Read::PlaceOnly))
+    if (seekKey(rows, layout, key, indexNumber, TableRecordSet::Read::PlaceOnly)) {
         rows.edit();
-    else
+        StoreRecordBuffer(table, rows, columns);
+    } else {
         rows.addNew();
-    StoreRecordBuffer(table, rows);
+        StoreRecordBuffer(table, rows); // a new row starts from the cleared buffer in every column
+    }
     if (!rows.database().error().isSet())
         rows.update();
+}
+
+void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber)
+{
+    upsertNamedColumns(rows, table, key, indexNumber, {});
 }
 
 void ShowRecordError(const EngineError &error)
@@ -296,6 +306,17 @@ int SaveRecord(int table, const QString &key, const QString &databasePath, int i
 {
     const int error = writeRow(table, databasePath, [&](TableRecordSet &rows, const TableLayout &) {
         StoreRecord(rows, table, key, indexNumber);
+    });
+    if (error)
+        ShowRecordError(lastError);
+    return error;
+}
+
+int SaveRecordColumns(int table, const QString &key, const QString &databasePath, int indexNumber,
+                      const QStringList &columns)
+{
+    const int error = writeRow(table, databasePath, [&](TableRecordSet &rows, const TableLayout &) {
+        upsertNamedColumns(rows, table, key, indexNumber, columns);
     });
     if (error)
         ShowRecordError(lastError);

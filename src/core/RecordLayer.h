@@ -4,6 +4,7 @@
 #include "data/engine/EngineError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace qam {
@@ -49,7 +50,8 @@ void LoadRecordBuffer(int table, const TableRecordSet &rows);
 // Writes the buffer into the row being added or edited. An empty text is written as one blank; a text longer
 // than its field, or a number outside its field's range, is refused (the field is not written and the
 // database's error is set, naming the field's caption), never cut or wrapped.
-void StoreRecordBuffer(int table, TableRecordSet &rows);
+// With `onlyColumns`, only those fields are written (the others keep what the row holds).
+void StoreRecordBuffer(int table, TableRecordSet &rows, const QStringList &onlyColumns = {});
 
 // Finds the row whose chosen index (1-based index number) equals the key, else the row whose index "Code" does,
 // and loads it into the buffer; false leaves the buffer cleared.
@@ -57,12 +59,19 @@ bool FindRecord(int table, const QString &key, const QString &databasePath, int 
 // Adds the row (new key) or overwrites every field of the found row with the buffer, in one transaction. Any
 // error rolls it back and is shown as its description followed by its number. Returns the error number.
 int SaveRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
+// SaveRecord for a row several programs write: an existing row gets only the named columns from the buffer and
+// keeps every other column as stored; a new row is written whole.
+int SaveRecordColumns(int table, const QString &key, const QString &databasePath, int indexNumber,
+                      const QStringList &columns);
 // Deletes the row of the key, if any, in one transaction; 0 also when nothing matched. No message.
 int DeleteRecord(int table, const QString &key, const QString &databasePath, int indexNumber);
 
 // The steps of SaveRecord for callers that hold their own transaction on an open table: seek the key, add or
 // edit the row, store the buffer, update. Errors are set on the table's database.
 void StoreRecord(TableRecordSet &rows, int table, const QString &key, int indexNumber);
+// StoreRecord that, on an existing row, writes only the named columns (all of them when `columns` is empty).
+void upsertNamedColumns(TableRecordSet &rows, int table, const QString &key, int indexNumber,
+                        const QStringList &columns);
 // Shows a record-layer error as SaveRecord does: its description followed by its number.
 void ShowRecordError(const EngineError &error);
 

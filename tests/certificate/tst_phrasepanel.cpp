@@ -68,7 +68,7 @@ private slots:
         SheetView view;
         PhrasePanel panel(&view);
         int focused = 0;
-        panel.setTarget(&m_target, 1, [&](int row) { focused = row; });
+        panel.setTarget(&m_target, 1, 1, [&](int row) { focused = row; });
         panel.LoadSelList();
         Sheet &list = panel.sheet();
         QCOMPARE(list.text(1, 1), QStringLiteral("A")); // sorted by code
@@ -101,7 +101,7 @@ private slots:
         ScriptedMessages messages;
         SheetView view;
         PhrasePanel panel(&view);
-        panel.setTarget(&m_target, 1, {});
+        panel.setTarget(&m_target, 1, 1, {});
         panel.LoadSelList();
         panel.DiagSelSpread_Click(1, 0); // the heading switches to edit mode
         QVERIFY(!panel.pickMode());

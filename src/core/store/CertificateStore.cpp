@@ -74,7 +74,8 @@ QString NextCertificateNumber(const QString &issueDate, const QString &kind, boo
     return year + serialText(highest + 1);
 }
 
-CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken)
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
+                                const QStringList &onlyColumns)
 {
     CertificateSave result;
     result.yearNumber = yearNumber.trimmed();
@@ -95,7 +96,10 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
             buffer.set(QStringLiteral("Yy"), result.yearNumber.left(4));
             buffer.set(QStringLiteral("No"), result.yearNumber.mid(4));
             buffer.set(QStringLiteral("Sw"), kind);
-            StoreRecord(rows, Table::Diagnose, key, 1);
+            QStringList columns = onlyColumns;
+            if (!columns.isEmpty())
+                columns += {QStringLiteral("Key"), QStringLiteral("Yy"), QStringLiteral("No"), QStringLiteral("Sw")};
+            upsertNamedColumns(rows, Table::Diagnose, key, 1, columns);
         }
         if (result.exhausted)
             db.rollback();
@@ -139,15 +143,26 @@ void addKindIndexOnce(const QString &path)
 }
 } // namespace
 
-QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind)
+QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns)
 {
+    // The column names come from the kinds' declarations; only names of the table are put into the query.
+    const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+    const IssuedListColumns standard;
+    const auto known = [&layout](const QString &column, const QString &fallback) {
+        return layout.fieldIndex(column) >= 0 ? layout.fields.at(layout.fieldIndex(column)).name : fallback;
+    };
+    const QString dateColumn = known(columns.dateColumn, standard.dateColumn);
+    const QString nameColumn = known(columns.nameColumn, standard.nameColumn);
+    const QString order = columns.byNumber ? QStringLiteral("yy, cast([no] as integer)") : QStringLiteral("tt10");
     QVector<IssuedCertificate> list;
     addKindIndexOnce(DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
         return list;
     Query query(db);
-    if (!query.exec(QStringLiteral("select tt43, tt10, tt2, yy, [no] from diagnose where sw = ? order by tt10"), {kind}))
+    if (!query.exec(QStringLiteral("select %1, tt10, %2, yy, [no] from diagnose where sw = ? order by %3")
+                        .arg(dateColumn, nameColumn, order),
+                    {kind}))
         return list;
     while (query.next())
         list.append({query.text(0), query.text(1), query.text(2), query.text(3) + u'-' + query.text(4)});
@@ -157,37 +172,21 @@ QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind)
 int SaveDiagnoseRow(const QString &chart, const QString &key, const QString &databasePath,
                     const DiagnoseRowTexts &texts)
 {
-    Database db;
-    TableRecordSet rows(db);
-    if (db.open(databasePath, Database::Mode::ReadWrite) && rows.open(QStringLiteral("Diagnose"))
-        && rows.setIndex(QStringLiteral("Key")) && db.beginTransaction(true)) {
-        if (rows.seek(key))
-            rows.edit();
-        else
-            rows.addNew();
-        const QList<QPair<const char *, QString>> columns{
-            {"Key", key},       {"Yy", key.left(4)},         {"No", key.mid(4, 4)},
-            {"Sw", key.right(2)}, {"tt1", texts.name},       {"tt2", texts.insuredName},
-            {"tt10", chart},    {"tt11", texts.address1},    {"tt12", texts.address2},
-            {"tt36", texts.insurerCode}, {"tt37", texts.insurerName}, {"tt38", texts.cardNumber},
-            {"tt31", texts.ppd}, {"tt41", texts.issueDate},  {"tt39", texts.insuredId},
-            {"tt40", texts.patientId}};
-        const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
-        for (const auto &[column, value] : columns) {
-            const QString text = BlankToSpace(value);
-            const FieldSpec &field = layout.fields.at(layout.fieldIndex(QString::fromLatin1(column)));
-            if (AnsiLength(text) > field.width && !db.error().isSet())
-                db.setError(EngineErrorNumber::FieldTooSmall,
-                            QStringLiteral("'%1' 항목은 %2바이트까지 넣을 수 있습니다. ").arg(field.name).arg(field.width));
-            rows.setValue(field.name, text);
-        }
-        if (!db.error().isSet())
-            rows.update();
-        db.finishTransaction();
+    const QList<QPair<const char *, QString>> columns{
+        {"Key", key},       {"Yy", key.left(4)},         {"No", key.mid(4, 4)},
+        {"Sw", key.right(2)}, {"tt1", texts.name},       {"tt2", texts.insuredName},
+        {"tt10", chart},    {"tt11", texts.address1},    {"tt12", texts.address2},
+        {"tt36", texts.insurerCode}, {"tt37", texts.insurerName}, {"tt38", texts.cardNumber},
+        {"tt31", texts.ppd}, {"tt41", texts.issueDate},  {"tt39", texts.insuredId},
+        {"tt40", texts.patientId}};
+    ClearRecordBuffer(Table::Diagnose);
+    RecordBuffer &buffer = Buffer(Table::Diagnose);
+    QStringList named;
+    for (const auto &[column, value] : columns) {
+        named.append(QString::fromLatin1(column));
+        buffer.set(named.last(), BlankToSpace(value));
     }
-    if (db.error().isSet())
-        ShowRecordError(db.error());
-    return db.error().number;
+    return SaveRecordColumns(Table::Diagnose, key, databasePath, 1, named);
 }
 
 } // namespace qam

@@ -3,6 +3,7 @@
 #include "data/engine/EngineError.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -34,7 +35,9 @@ struct CertificateSave {
 // saved over one that another workstation stored under the same number in the meantime: the save takes the next
 // free number of its year and kind in the same transaction and says so. Without it, an existing certificate of
 // that number is overwritten. A database error rolls everything back and is shown as its description and number.
-CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken);
+// With `onlyColumns`, an existing certificate keeps every column not named (key columns are always written).
+CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
+                                const QStringList &onlyColumns = {});
 // Whether a certificate is stored under the year-number and kind.
 bool CertificateExists(const QString &yearNumber, const QString &kind);
 
@@ -50,7 +53,15 @@ struct IssuedCertificate {
     QString name;
     QString yearNumber; // "YYYY-NNNN"
 };
-QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind);
+// Which stored columns a kind's list shows and how it is ordered.
+struct IssuedListColumns {
+    QString dateColumn = QStringLiteral("tt43");
+    QString nameColumn = QStringLiteral("tt2");
+    bool byNumber = false; // by year and serial (as a number) rather than by chart number
+    int spareRows = 10;    // blank lines below the list
+};
+// Every certificate of a kind. A column the certificate table lacks is read as the default one.
+QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns = {});
 
 // The vaccination certificate's direct row write: only the named columns are written, so an edit keeps the others.
 struct DiagnoseRowTexts {

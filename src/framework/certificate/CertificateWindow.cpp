@@ -210,8 +210,10 @@ void CertificateWindow::buildCommonControls()
     m_phrases = new PhrasePanel(phraseView, this);
     m_issued = new IssuedListPanel(listView, this);
     connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
-    if (m_spec.textRows > 0)
-        m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, [this](int) { DiagSpread[1]->setFocus(); });
+    m_issued->setColumns(m_spec.issuedList);
+    if (m_spec.textRows > 0 && m_spec.phraseColumn > 0)
+        m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, m_spec.phraseFirstRow,
+                             [this](int) { DiagSpread[1]->setFocus(); });
 
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(this);
@@ -221,6 +223,19 @@ void CertificateWindow::buildCommonControls()
     for (QWidget *field : {static_cast<QWidget *>(m_chart), static_cast<QWidget *>(m_yearNumber),
                            static_cast<QWidget *>(m_resident)})
         field->installEventFilter(this);
+}
+
+SheetView *CertificateWindow::addGrid(int rows, int cols)
+{
+    auto *sheet = new Sheet;
+    sheet->setMaxCols(cols);
+    sheet->setMaxRows(rows);
+    DiagSheet.append(sheet);
+    auto *view = new SheetView(this);
+    view->setObjectName(QStringLiteral("DiagSpread%1").arg(DiagSpread.size()));
+    view->setSheet(sheet);
+    DiagSpread.append(view);
+    return view;
 }
 
 void CertificateWindow::initialise()
@@ -397,8 +412,8 @@ void CertificateWindow::ResetCertificateWindow()
     resetKindFields();
     SSTab1->setCurrentIndex(0);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
-    if (DiagSheet[1]->maxCols() > m_spec.textLabelColumns) // the form's labels stay
-        DiagSheet[1]->clearBlockText(m_spec.textLabelColumns + 1, 1, DiagSheet[1]->maxCols(), DiagSheet[1]->maxRows());
+    for (int grid = 1; grid < DiagSheet.size(); ++grid)
+        DiagSheet[grid]->clearUnlockedText(); // the form's fixed texts stay
     setCaptionState(QString());
     m_issued->LoadIssuedList(m_spec.kind);
     markSaved();
@@ -445,7 +460,8 @@ void CertificateWindow::chartEntered()
     if (exhausted)
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_spec.printName));
     m_new = true;
-    loadChartDiagnoses();
+    if (m_spec.chartImport.onChartEntered)
+        loadChartDiagnoses();
     markSaved();
     m_yearNumber->setFocus();
 }
@@ -487,8 +503,10 @@ void CertificateWindow::loadChartDiagnoses()
 {
     if (m_spec.diagnosisRows <= 0)
         return;
-    const QVector<ChartDiagnosis> diagnoses = LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(),
-                                                                 m_spec.diagnosisRows, chartNamesChosen());
+    const ChartImport &import = m_spec.chartImport;
+    const QVector<ChartDiagnosis> diagnoses =
+        LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(), m_spec.diagnosisRows,
+                           import.chartNamesAlways || chartNamesChosen(), import.stopAtBlankCode);
     for (int i = 0; i < diagnoses.size(); ++i) {
         DiagSheet[0]->setText(1, i + 1, diagnoses.at(i).code);
         DiagSheet[0]->setText(2, i + 1, diagnoses.at(i).name);
@@ -511,7 +529,8 @@ void CertificateWindow::ShowCertificate(const QString &key)
     if (!LoadCertificate(yearNumber, m_spec.kind)) {
         setCaptionState(newState);
         m_new = true;
-        loadChartDiagnoses();
+        if (m_spec.chartImport.onNewYearNumber)
+            loadChartDiagnoses();
         return;
     }
     m_chart->setText(Buffer(Table::Diagnose).text(QStringLiteral("tt10")));
@@ -567,7 +586,13 @@ void CertificateWindow::saveCertificate()
             return;
     }
     StoreCertificateFields();
-    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, proposed);
+    QStringList columns;
+    if (m_spec.namedColumnsOnly) {
+        columns.append(QStringLiteral("tt10"));
+        for (const Field &field : fields())
+            columns.append(field.column);
+    }
+    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, proposed, columns);
     if (saved.exhausted) {
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
                         .arg(yearNumber.left(4), m_spec.printName));

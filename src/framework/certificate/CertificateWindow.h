@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CertificateFields.h"
+#include "core/store/CertificateStore.h"
 #include "framework/seams/HandOffTarget.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/Sheet.h"
@@ -27,6 +28,15 @@ class SheetView;
 
 enum class FooterStyle { A, B, Own };
 
+// When a kind fills its diagnosis grid from the patient's chart of the month: after the chart number is entered,
+// when a year-number turns out to be new, or both; with the names the user chose or always the chart's own.
+struct ChartImport {
+    bool onChartEntered = true;
+    bool onNewYearNumber = true;
+    bool chartNamesAlways = false;
+    bool stopAtBlankCode = true; // false: every line is written, a blank code included
+};
+
 // What a certificate kind is: its code, captions, footer and grids.
 struct CertificateKindSpec {
     QString kind;          // "02"
@@ -40,6 +50,11 @@ struct CertificateKindSpec {
     int phraseColumn = 1;  // the DiagSpread(1) column picked phrases go to
     int textLabelColumns = 0; // DiagSpread(1) columns 1.. that hold the form's fixed labels: locked, kept on reset
     bool typedCodeVariant = false; // a code found directly shows as typed in look-up mode 2
+    int phraseFirstRow = 1;    // picked phrases go to the first free line from here; phraseColumn 0: nowhere
+    ChartImport chartImport{};
+    IssuedListColumns issuedList{};
+    // A save writes only the columns the kind declares: an edit keeps whatever else the stored row holds.
+    bool namedColumnsOnly = false;
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -120,6 +135,9 @@ protected:
     PrintCells textLineCells(int firstRow, int col, int gridCol = 1) const;
     PrintCells footerCells(int firstRow, int col, int panels = 4) const;
 
+    // A further grid of the kind's (DiagSpread(2), ...): emptied on reset but for its locked cells, its cells
+    // limited to their columns by the field map. Made before initialise().
+    SheetView *addGrid(int rows, int cols);
     // Places a control at twips with a caption panel of `labelWidth` twips left of it.
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
                   int labelWidth = 1300);

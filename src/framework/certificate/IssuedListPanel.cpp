@@ -7,7 +7,6 @@ namespace qam {
 
 namespace {
 constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4;
-constexpr int spareRows = 10;
 bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
 } // namespace
 
@@ -50,8 +49,8 @@ void IssuedListPanel::readList()
     m_sheet.clearBlockText(-1, -1, -1, -1);
     if (m_sheet.maxCols() < numberCol)
         m_sheet.setMaxCols(numberCol); // without its layout file the list still works
-    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind);
-    m_sheet.setMaxRows(int(issued.size()) + spareRows);
+    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind, m_columns);
+    m_sheet.setMaxRows(int(issued.size()) + m_columns.spareRows);
     QVector<QStringList> rows;
     rows.reserve(issued.size());
     for (const IssuedCertificate &certificate : issued)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/CertificateStore.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QObject>
@@ -17,6 +18,8 @@ class IssuedListPanel : public QObject {
     Q_OBJECT
 public:
     IssuedListPanel(SheetView *view, QObject *parent = nullptr);
+    // Which stored columns the list shows (the kind's choice; the standard ones unless set).
+    void setColumns(const IssuedListColumns &columns) { m_columns = columns; }
 
     // The list, read first if it is due.
     Sheet &sheet();
@@ -38,6 +41,7 @@ private:
     SheetView *m_view = nullptr;
     Sheet m_sheet;
     QString m_kind;
+    IssuedListColumns m_columns;
     bool m_due = false;
 };
 

@@ -22,10 +22,11 @@ PhrasePanel::PhrasePanel(SheetView *view, QObject *parent) : QObject(parent), m_
     connect(m_view, &SheetView::Change, this, &PhrasePanel::DiagSelSpread_Change);
 }
 
-void PhrasePanel::setTarget(Sheet *target, int column, std::function<void(int)> focusTarget)
+void PhrasePanel::setTarget(Sheet *target, int column, int firstRow, std::function<void(int)> focusTarget)
 {
     m_target = target;
     m_targetColumn = column;
+    m_targetFirstRow = firstRow;
     m_focusTarget = std::move(focusTarget);
 }
 
@@ -78,8 +79,8 @@ int PhrasePanel::filledRows() const
 
 int PhrasePanel::insertionRow() const
 {
-    int last = 0;
-    for (int r = 1; m_target && r <= m_target->maxRows(); ++r) {
+    int last = m_targetFirstRow - 1;
+    for (int r = m_targetFirstRow; m_target && r <= m_target->maxRows(); ++r) {
         if (!m_target->text(m_targetColumn, r).trimmed().isEmpty())
             last = r;
     }

@@ -20,7 +20,8 @@ public:
 
     Sheet &sheet() { return m_sheet; }
     // Where picked phrases go: a grid column of the window; `focusTarget` shows the written cell.
-    void setTarget(Sheet *target, int column, std::function<void(int row)> focusTarget);
+    // Picked phrases go into `column` of `target`, on the first line from `firstRow` below the last filled one.
+    void setTarget(Sheet *target, int column, int firstRow, std::function<void(int row)> focusTarget);
 
     void LoadSelList();
     bool pickMode() const { return m_pickMode; }
@@ -38,6 +39,7 @@ private:
     SheetView *m_view;
     Sheet *m_target = nullptr;
     int m_targetColumn = 1;
+    int m_targetFirstRow = 1;
     std::function<void(int)> m_focusTarget;
     bool m_pickMode = true;
 };

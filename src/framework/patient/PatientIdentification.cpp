@@ -30,6 +30,7 @@ bool FillHeadFromPerson(const QString &chart, const QDate &issueDate, PatientHea
     head.cardNumber = person.text(QStringLiteral("JhId5"));
     head.insuredName = person.text(QStringLiteral("Pnm5"));
     head.insuredResident = person.text(QStringLiteral("PId"));
+    head.insuranceClass = person.text(QStringLiteral("Gb1"));
     const ResidentInfo info = decodeResidentNumber(head.residentNumber, issueDate);
     head.sex = info.sex;
     head.age = info.age;
@@ -95,7 +96,7 @@ QVector<Visit> LoadVisitHistory(const QString &chart)
 }
 
 QVector<ChartDiagnosis> LoadChartDiagnoses(const QString &chart, const QString &chartMonthDate, int lines,
-                                           bool chartNames)
+                                           bool chartNames, bool stopAtBlank)
 {
     QVector<ChartDiagnosis> diagnoses;
     const QString file = chartDatabase(chartMonthDate);
@@ -108,7 +109,7 @@ QVector<ChartDiagnosis> LoadChartDiagnoses(const QString &chart, const QString &
     const RecordBuffer &record = Buffer(Table::ChartDis);
     for (int i = 1; i <= std::min(lines, 12); ++i) {
         const QString code = record.text(QStringLiteral("Code%1").arg(i)).toUpper();
-        if (code.isEmpty())
+        if (code.isEmpty() && stopAtBlank)
             break;
         diagnoses.append({code, chartNames ? record.text(QStringLiteral("Nm%1").arg(i)) : QString()});
     }

@@ -23,6 +23,7 @@ struct PatientHead {
     QString cardNumber;       // JhId5
     QString insuredName;      // Pnm5
     QString insuredResident;  // PId
+    QString insuranceClass;   // Gb1: the kind of cover (health insurance, medical-aid classes, ...)
 };
 
 // Reads the patient of a chart number; false (head untouched) when the patient master has no such patient.
@@ -54,10 +55,11 @@ struct ChartDiagnosis {
     QString name;
 };
 // The first `lines` diagnoses of the chart of the month of `chartMonthDate` ("YYYY-MM-DD"): the chart's second
-// list ("^02") when it has one, else the first ("^01"); a blank code ends them. Names are those typed in the chart
-// when `chartNames`, else the Korean names of the disease table (empty for a code it lacks).
+// list ("^02") when it has one, else the first ("^01"); a blank code ends them (with `stopAtBlank`; else every
+// line comes, blank ones included). Names are those typed in the chart when `chartNames`, else the Korean names
+// of the disease table (empty for a code it lacks).
 QVector<ChartDiagnosis> LoadChartDiagnoses(const QString &chart, const QString &chartMonthDate, int lines,
-                                           bool chartNames);
+                                           bool chartNames, bool stopAtBlank = true);
 
 // The Korean name of a disease code (or the clinic's own short code), or empty.
 QString DiseaseName(const QString &code);

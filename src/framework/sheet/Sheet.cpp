@@ -436,6 +436,22 @@ void Sheet::clearBlock(int col, int row, int col2, int row2)
     emit blockChanged(block.col, block.row, block.col2, block.row2);
 }
 
+void Sheet::clearUnlockedText()
+{
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        const bool heading = colOf(it.key()) < 1 || rowOf(it.key()) < 1;
+        if (!heading && !formatOf(*it).locked) {
+            it->text.clear();
+            if (it->format == 0) {
+                it = m_cells.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    emit blockChanged(1, 1, m_maxCols, m_maxRows);
+}
+
 void Sheet::clearBlockText(int col, int row, int col2, int row2)
 {
     const CellBlock block = normalisedBlock(col, row, col2, row2);

@@ -138,6 +138,8 @@ public:
     void setFont(int col, int row, const QString &family, double pointSize);
     void setAlignment(int col, int row, HAlign horizontal, VAlign vertical = VAlign::Centre);
     void setLocked(int col, int row, bool locked);
+    // Empties every cell the user may type in; the locked cells (a form's fixed texts) and the headings keep theirs.
+    void clearUnlockedText();
     void setCellType(int col, int row, CellType type, const QStringList &items = {});
     void setEditLength(int col, int row, int length);
     void setWordWrap(int col, int row, bool wrap);
