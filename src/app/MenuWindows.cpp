@@ -9,6 +9,7 @@
 #include "certificates/FrmDiagnose5.h"
 #include "certificates/FrmDiagnose6.h"
 #include "certificates/FrmDiagnose7.h"
+#include "certificates/FrmDiagnose8.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
 #include "search/frmList.h"
@@ -25,6 +26,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(5, [] { return new FrmDiagnose5; });
     registry.add(6, [] { return new FrmDiagnose6; });
     registry.add(7, [] { return new FrmDiagnose7; });
+    registry.add(8, [] { return new FrmDiagnose8; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }

@@ -45,12 +45,12 @@ void GeneralHead::clear() const
     age->clear();
 }
 
-FieldMap GeneralHead::fields() const
+FieldMap GeneralHead::fields(const HeadColumns &columns) const
 {
-    return {maskedField(QStringLiteral("tt1"), age),        textField(QStringLiteral("tt2"), name),
-            textField(QStringLiteral("tt11"), address1),    textField(QStringLiteral("tt12"), address2),
-            textField(QStringLiteral("tt36"), telephone),   dateField(QStringLiteral("tt44"), birth),
-            textField(QStringLiteral("tt45"), sex)};
+    return {maskedField(columns.age, age),           textField(columns.name, name),
+            textField(columns.address1, address1),   textField(columns.address2, address2),
+            textField(columns.telephone, telephone), dateField(columns.birth, birth),
+            textField(columns.sex, sex)};
 }
 
 PrintCells GeneralHead::printCells(int row, int col) const

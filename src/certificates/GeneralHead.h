@@ -2,10 +2,10 @@
 
 #include "framework/certificate/CertificateFields.h"
 
+#include <QString>
 #include <functional>
 
 class QLineEdit;
-class QString;
 class QWidget;
 
 namespace qam {
@@ -17,7 +17,15 @@ struct PatientHead;
 // The patient head most certificate forms share: name, sex, birth date, age, the address in two lines and the
 // telephone, placed as on the clinic's forms, filled from the patient record, stored in their columns and
 // printed on one row pair of the print sheet.
+// The stored columns of the head; forms that keep other lines in the usual ones store the head elsewhere.
+struct HeadColumns {
+    QString age = QStringLiteral("tt1"), name = QStringLiteral("tt2"), address1 = QStringLiteral("tt11"),
+            address2 = QStringLiteral("tt12"), telephone = QStringLiteral("tt36"), birth = QStringLiteral("tt44"),
+            sex = QStringLiteral("tt45");
+};
+
 struct GeneralHead {
+
     QLineEdit *name, *sex, *address1, *address2, *telephone;
     DateField *birth;
     MaskedField *age;
@@ -28,7 +36,7 @@ struct GeneralHead {
     void placeWith(const Place &place) const;
     void show(const PatientHead &head) const;
     void clear() const;
-    FieldMap fields() const; // tt1 age, tt2 name, tt11 and tt12 the address, tt36 telephone, tt44 birth, tt45 sex
+    FieldMap fields(const HeadColumns &columns = {}) const;
     // Name, sex, birth date and age on `row` from `col` (every second column), address and telephone below.
     PrintCells printCells(int row, int col) const;
 };

@@ -86,4 +86,9 @@ QString boxMark(bool ticked, const QString &caption)
     return (ticked ? QStringLiteral("■") : QStringLiteral("□")) + caption;
 }
 
+QString checkMark(bool ticked)
+{
+    return ticked ? QStringLiteral("[V]") : QStringLiteral("[ ]");
+}
+
 } // namespace qam

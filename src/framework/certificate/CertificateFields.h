@@ -61,5 +61,6 @@ using PrintCells = QVector<PrintCell>;
 
 // The print marks of the forms.
 QString boxMark(bool ticked, const QString &caption); // "■caption" / "□caption"
+QString checkMark(bool ticked);                      // "[V]" / "[ ]"
 
 } // namespace qam
