@@ -10,6 +10,7 @@
 #include "certificates/FrmDiagnose6.h"
 #include "certificates/FrmDiagnose7.h"
 #include "certificates/FrmDiagnose8.h"
+#include "certificates/FrmDiagnose9.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
 #include "search/frmList.h"
@@ -27,6 +28,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(6, [] { return new FrmDiagnose6; });
     registry.add(7, [] { return new FrmDiagnose7; });
     registry.add(8, [] { return new FrmDiagnose8; });
+    registry.add(9, [] { return new FrmDiagnose9; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }

@@ -346,8 +346,11 @@ void CertificateWindow::buildFooter()
     }
     for (int i = 0; i < DiagPanel.size(); ++i) {
         DiagPanel[i]->setText(lines.value(i));
-        DiagPanel[i]->setGeometry(twipsRect(1410, 9300 + 330 * i, 8000, 300));
+        DiagPanel[i]->setGeometry(twipsRect(1410, m_spec.footerTop + 330 * i, 8000, 300));
     }
+    const int bottom = twips(m_spec.footerTop + 330 * int(DiagPanel.size()) + 300);
+    if (bottom > height())
+        resize(width(), bottom);
 }
 
 void CertificateWindow::LoadWindowTemplates()

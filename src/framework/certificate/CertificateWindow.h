@@ -44,6 +44,7 @@ struct CertificateKindSpec {
     QString headCaption;   // the form's title on screen, "진  단  서"
     QString printName;     // "일반진단서": the print question and its title are made from it
     FooterStyle footer = FooterStyle::A;
+    int footerTop = 9300;  // twips; a taller form puts its footer lower and the window grows by as much
     int diagnosisRows = 6; // DiagSpread(0): code and name; 0 for a kind without a diagnosis grid
     int textRows = 15;     // DiagSpread(1); 0 for a kind without one (picked phrases then go nowhere)
     int textColumns = 1;
