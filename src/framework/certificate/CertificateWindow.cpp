@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -138,9 +139,13 @@ void CertificateWindow::buildCommonControls()
     QFont titleFont = headTitle->font();
     titleFont.setPointSize(18);
     titleFont.setBold(true);
-    headTitle->setFont(titleFont);
     headTitle->setAlignment(Qt::AlignCenter);
     headTitle->setGeometry(twipsRect(3400, 700, 3400, 600));
+    // A long title ("의료보호(부조)진료의뢰서") takes a smaller size rather than losing its ends.
+    while (titleFont.pointSize() > 10
+           && QFontMetrics(titleFont).horizontalAdvance(m_spec.headCaption) > headTitle->width())
+        titleFont.setPointSize(titleFont.pointSize() - 1);
+    headTitle->setFont(titleFont);
 
     p_Combo1 = new QComboBox(this);
     place(p_Combo1, QStringLiteral("출 력 매 수"), 11000, 90, 1000, 300, 1200);
