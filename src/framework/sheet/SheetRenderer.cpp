@@ -117,6 +117,25 @@ private:
             m_painter.fillRect(toDevice(cell.rect), fromWindowsColour(back));
     }
 
+    // A text wider than its cell is never cut off on paper: it takes a smaller size (down to a little over half
+    // its own), and what still does not fit goes on as many lines as the cell holds.
+    void drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &text)
+    {
+        constexpr double smallest = 0.55;
+        int flags = int(alignment) | (wrap ? Qt::TextWordWrap : 0);
+        if (!wrap) {
+            const double wide = QFontMetricsF(font, m_painter.device()).horizontalAdvance(text);
+            if (wide > area.width() && wide > 0) {
+                const double factor = std::max(smallest, area.width() / wide * 0.98);
+                font.setPointSizeF(font.pointSizeF() * factor);
+                if (QFontMetricsF(font, m_painter.device()).horizontalAdvance(text) > area.width())
+                    flags |= Qt::TextWrapAnywhere;
+            }
+        }
+        m_painter.setFont(font);
+        m_painter.drawText(area, flags, text);
+    }
+
     void drawHeadings()
     {
         const int last = m_pages.lastRowOn(m_page);
@@ -162,9 +181,8 @@ private:
         if (format.type == CellType::CheckBox) {
             drawCheckBox(inner, alignment, ink, text == QLatin1String("1") || text.toLower() == QLatin1String("true"));
         } else if (!text.isEmpty()) {
-            m_painter.setFont(scaled(cellFont(m_sheet, format)));
             m_painter.setPen(ink);
-            m_painter.drawText(toDevice(inner), int(alignment) | (format.wordWrap ? Qt::TextWordWrap : 0), text);
+            drawFitted(toDevice(inner), alignment, format.wordWrap, scaled(cellFont(m_sheet, format)), text);
         }
         m_painter.restore();
     }
