@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace qam;
@@ -176,6 +177,46 @@ private slots:
         QVERIFY2(lines(pages[1]).contains(QStringLiteral("둘째 쪽 마지막 줄")), qPrintable(pages[1]));
         QVERIFY2(lines(pages[1]).contains(QStringLiteral("2")), qPrintable(pages[1]));
         QVERIFY2(!pages[0].contains(QChar(1)), "a control character where a space belongs");
+    }
+
+    // A text wider than its cell is drawn whole inside the cell (smaller, then on further lines), never cut at
+    // the cell's edge: every word the PDF holds ends before the cell does.
+    void aWideTextStaysWholeInsideItsCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("rowHeightMm");
+        QTest::newRow("a little too wide") << QStringLiteral("서울특별시 강남구 역삼동") << 8.0;
+        QTest::newRow("far too wide, a tall cell") << QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자차") << 20.0;
+    }
+    void aWideTextStaysWholeInsideItsCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, rowHeightMm);
+        Sheet sheet;
+        sheet.setMaxCols(2);
+        sheet.setMaxRows(1);
+        sheet.setMarginsMm(QMarginsF(0, 0, 0, 0));
+        sheet.setColumnWidth(1, 30);
+        sheet.setRowHeight(1, rowHeightMm);
+        sheet.switchPrintOptionsOff();
+        sheet.setText(1, 1, text);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        QString error;
+        QVERIFY2(renderToPdf(sheet, pdf, &error), qPrintable(error));
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(words.waitForFinished(10000));
+        const QString html = QString::fromUtf8(words.readAllStandardOutput());
+        static const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+        QString drawn;
+        const double cellRight = 30 / 25.4 * 72;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            QVERIFY2(match.captured(2).toDouble() <= cellRight + 0.5, qPrintable(match.captured(0)));
+            drawn += match.captured(3);
+        }
+        QCOMPARE(drawn, QString(text).remove(u' '));
     }
 
     void addressesOnlyWhenAsked_data()
