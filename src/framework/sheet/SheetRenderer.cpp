@@ -117,19 +117,28 @@ private:
             m_painter.fillRect(toDevice(cell.rect), fromWindowsColour(back));
     }
 
-    // A text wider than its cell is never cut off on paper: it takes a smaller size (down to a little over half
-    // its own), and what still does not fit goes on as many lines as the cell holds.
+    // A text that does not fit its cell is never cut off on paper: it takes a smaller size (down to a little over
+    // half its own), and what still does not fit is broken into as many lines as the cell holds, anywhere in a word.
+    // A single-line cell is measured across only; a wrapping one across and down.
     void drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &text)
     {
         constexpr double smallest = 0.55;
         int flags = int(alignment) | (wrap ? Qt::TextWordWrap : 0);
-        if (!wrap) {
-            const double wide = QFontMetricsF(font, m_painter.device()).horizontalAdvance(text);
-            if (wide > area.width() && wide > 0) {
-                const double factor = std::max(smallest, area.width() / wide * 0.98);
-                font.setPointSizeF(font.pointSizeF() * factor);
-                if (QFontMetricsF(font, m_painter.device()).horizontalAdvance(text) > area.width())
-                    flags |= Qt::TextWrapAnywhere;
+        const auto fits = [&](const QFont &candidate) {
+            const QRectF needed = QFontMetricsF(candidate, m_painter.device()).boundingRect(area, flags, text);
+            return needed.width() <= area.width() + 0.5 && (!wrap || needed.height() <= area.height() + 0.5);
+        };
+        if (!fits(font)) {
+            const double size = font.pointSizeF();
+            double factor = 0.95;
+            for (; factor > smallest; factor -= 0.05) {
+                font.setPointSizeF(size * factor);
+                if (fits(font))
+                    break;
+            }
+            if (factor <= smallest) {
+                font.setPointSizeF(size * smallest);
+                flags |= Qt::TextWrapAnywhere;
             }
         }
         m_painter.setFont(font);

@@ -1,0 +1,95 @@
+#include "certificates/FrmDIagnose17.h"
+#include "certificates/FrmDiagnose3.h"
+#include "certificates/FrmDiagnose8.h"
+#include "certificates/FrmDiagnose9.h"
+#include "framework/widgets/DateField.h"
+#include "framework/widgets/MaskedField.h"
+#include "CertificateTestSupport.h"
+#include "support/DemoFixture.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+using namespace qam;
+using namespace certificatetest;
+
+// Every field of a grid kind filled to its longest: what the user could type is stored without a refusal and
+// printed. With QAM_KEEP_PRINTS set to a folder, the PDFs are copied there to be looked at.
+class TestLongestFields : public QObject {
+    Q_OBJECT
+
+    DemoFixture m_clinic;
+    QString file(const QString &relative) const { return m_clinic.file(relative); }
+
+    static CertificateWindow *open(const QString &kind)
+    {
+        if (kind == "03")
+            return new FrmDiagnose3;
+        if (kind == "08")
+            return new FrmDiagnose8;
+        if (kind == "09")
+            return new FrmDiagnose9;
+        return new FrmDIagnose17;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_clinic.create(&error), qPrintable(error));
+    }
+
+    void everyFieldAtItsLongest_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"03", "08", "09", "17"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void everyFieldAtItsLongest()
+    {
+        QFETCH(QString, kind);
+        const QString chart = row(file("db/Person.mdb"), "select code from person where gb1 = 2 limit 1").value("code").toString();
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        messages.allowUnexpected();
+        std::unique_ptr<CertificateWindow> window(open(kind));
+        showActive(*window);
+        window->applyHandOff(chart);
+        const QString yearNumber = window->yearNumberField()->value();
+        QString longest;
+        while (longest.size() < 100)
+            longest += QStringLiteral("가나다라마바사아자차카타파하");
+        // Typed text stops at its column's width; a text the program puts in is cut there too.
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+            if (edit == window->chartField() || qobject_cast<MaskedField *>(edit) || qobject_cast<DateField *>(edit->parentWidget())
+                || !edit->isVisibleTo(window.get()) || edit->isReadOnly())
+                continue;
+            edit->setText(longest);
+            QVERIFY(!edit->text().isEmpty() && edit->text().size() < longest.size());
+        }
+        for (Sheet *grid : std::as_const(window->DiagSheet))
+            for (int row = 1; row <= grid->maxRows(); ++row)
+                for (int col = 1; col <= grid->maxCols(); ++col)
+                    if (!grid->format(col, row).locked)
+                        grid->setText(col, row, longest);
+
+        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        QTest::keyClick(window.get(), Qt::Key_Insert);
+        const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + kind});
+        QVERIFY2(!stored.isEmpty(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(printer.files.size(), 1);
+        QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("가나다라")));
+        const QString keep = qEnvironmentVariable("QAM_KEEP_PRINTS");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(keep + "/longest" + kind + ".pdf");
+            QVERIFY(QFile::copy(printer.files.first(), keep + "/longest" + kind + ".pdf"));
+        }
+    }
+};
+
+QTEST_MAIN(TestLongestFields)
+#include "tst_longestfields.moc"
