@@ -155,6 +155,11 @@ void CertificateWindow::buildCommonControls()
     Option_Mode[0]->setGeometry(twipsRect(12200, 390, 1300, 280));
     Option_Mode[1]->setGeometry(twipsRect(13500, 390, 1300, 280));
     exclusiveGroup(Option_Mode, this);
+    if (m_spec.chartImport.chartNamesAlways) { // the chart's own names always: no choice to offer
+        modeLabel->hide();
+        for (QRadioButton *option : std::as_const(Option_Mode))
+            option->hide();
+    }
 
     for (int i = 0; i < 2; ++i) {
         auto *sheet = new Sheet;
