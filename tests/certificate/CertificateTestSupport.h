@@ -4,6 +4,7 @@
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "framework/seams/PrintTarget.h"
+#include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QApplication>
@@ -17,20 +18,46 @@ namespace certificatetest {
 using namespace qam;
 
 // Prints into PDF files and keeps the texts of every printed sheet.
-class RecordingPrinter final : public PrintTarget {
+// Passes a document on and keeps the texts of each sheet as it is drawn.
+class RecordedDocument final : public PrintDocument {
 public:
-    explicit RecordingPrinter(const QString &folder) : m_pdf(folder) { setPrintTarget(this); }
-    ~RecordingPrinter() override { setPrintTarget(nullptr); }
-    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override
+    RecordedDocument(PrintDocument &document, QList<QMap<QPair<int, int>, QString>> &pages)
+        : m_document(document), m_pages(pages) {}
+    int sheetCount() const override { return m_document.sheetCount(); }
+    const Sheet &sheet(int index) override
     {
+        const Sheet &sheet = m_document.sheet(index);
         QMap<QPair<int, int>, QString> texts;
         for (int row = 1; row <= sheet.maxRows(); ++row)
             for (int col = 1; col <= sheet.maxCols(); ++col)
                 if (!sheet.text(col, row).isEmpty())
                     texts.insert({row, col}, sheet.text(col, row));
-        printed.append(texts);
+        if (index < m_recorded)
+            m_pages[m_first + index] = texts; // asked again: the same page
+        else {
+            m_pages.append(texts);
+            m_recorded = index + 1;
+        }
+        return sheet;
+    }
+
+private:
+    PrintDocument &m_document;
+    QList<QMap<QPair<int, int>, QString>> &m_pages;
+    int m_first = int(m_pages.size());
+    int m_recorded = 0;
+};
+
+class RecordingPrinter final : public PrintTarget {
+public:
+    explicit RecordingPrinter(const QString &folder) : m_pdf(folder) { setPrintTarget(this); }
+    ~RecordingPrinter() override { setPrintTarget(nullptr); }
+    // Each sheet of a document is recorded as one page (`printed`); the PDF holds the whole document.
+    bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) override
+    {
+        RecordedDocument recorded(document, printed);
         jobs.append(job);
-        const bool ok = m_pdf.print(sheet, job, error);
+        const bool ok = m_pdf.printDocument(recorded, job, error);
         files.append(m_pdf.lastFile());
         return ok;
     }

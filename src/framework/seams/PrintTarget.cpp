@@ -1,5 +1,7 @@
 #include "PrintTarget.h"
 
+#include "framework/sheet/PrintDocument.h"
+
 #include "data/engine/ClinicPaths.h"
 #include "framework/sheet/SheetRenderer.h"
 
@@ -53,7 +55,13 @@ void setPdfFolder(const QString &folder)
     configuredPdfFolder() = folder;
 }
 
-bool PdfFolderPrintTarget::print(const Sheet &sheet, const PrintJob &job, QString *error)
+bool PrintTarget::print(const Sheet &sheet, const PrintJob &job, QString *error)
+{
+    OneSheetDocument document(sheet);
+    return printDocument(document, job, error);
+}
+
+bool PdfFolderPrintTarget::printDocument(PrintDocument &document, const PrintJob &job, QString *error)
 {
     const QDir folder(m_folder.isEmpty() ? pdfFolder() : m_folder);
     if (!folder.mkpath(QStringLiteral("."))) {
@@ -68,7 +76,7 @@ bool PdfFolderPrintTarget::print(const Sheet &sheet, const PrintJob &job, QStrin
     QString file = folder.filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = folder.filePath(base + QStringLiteral(" %1.pdf").arg(n));
-    if (!renderToPdf(sheet, file, error))
+    if (!renderToPdf(document, file, error))
         return false;
     m_lastFile = file;
     return true;

@@ -4,9 +4,11 @@
 
 namespace qam {
 
+class PrintDocument;
 class Sheet;
 
-// One print job: a filled sheet sent once. A certificate with three copies is three jobs.
+// One print job: a filled sheet (or a document of several) sent once. A certificate with three copies is three
+// jobs.
 struct PrintJob {
     QString document;   // what is printed, e.g. "diagprint2" or a list's name
     QString reference;  // e.g. the year-number "2026-0012"; may be empty
@@ -17,8 +19,10 @@ struct PrintJob {
 class PrintTarget {
 public:
     virtual ~PrintTarget() = default;
-    // False when the sheet could not be printed; `error` then says why.
-    virtual bool print(const Sheet &sheet, const PrintJob &job, QString *error) = 0;
+    // False when the document could not be printed; `error` then says why.
+    virtual bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) = 0;
+    // One sheet as a document.
+    bool print(const Sheet &sheet, const PrintJob &job, QString *error);
 };
 
 // The installed target; without one, PDF files go to the folder pdfFolder() names.
@@ -35,7 +39,7 @@ void setPdfFolder(const QString &folder);
 class PdfFolderPrintTarget final : public PrintTarget {
 public:
     explicit PdfFolderPrintTarget(QString folder = {}) : m_folder(std::move(folder)) {}
-    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override;
+    bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) override;
     QString lastFile() const { return m_lastFile; }
 
 private:

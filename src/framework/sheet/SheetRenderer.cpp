@@ -1,6 +1,7 @@
 #include "framework/sheet/SheetRenderer.h"
 
 #include "framework/sheet/PageText.h"
+#include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetFonts.h"
 #include "framework/sheet/SheetPages.h"
@@ -292,27 +293,44 @@ void renderPage(const Sheet &sheet, int page, QPainter &painter, const QRectF &p
     PageDrawer(sheet, page, painter, paper, options).draw();
 }
 
-bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *error, const RenderOptions &options)
+bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString *error, const RenderOptions &options)
 {
-    const auto orientation =
-        sheet.orientation() == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-    // No margins of the device's own: the sheet's margins are part of the drawing, and the footer sits in them.
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(), QPageLayout::Millimeter));
+    if (document.sheetCount() < 1) {
+        if (error)
+            *error = QStringLiteral("nothing to print");
+        return false;
+    }
+    const auto layoutOf = [](const Sheet &sheet) {
+        const auto orientation =
+            sheet.orientation() == PageOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+        // No margins of the device's own: the sheet's margins are part of the drawing, and the footer sits in them.
+        return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(), QPageLayout::Millimeter);
+    };
+    const Sheet *sheet = &document.sheet(0);
+    device.setPageLayout(layoutOf(*sheet));
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
             *error = QStringLiteral("printing could not start");
         return false;
     }
-    // A printer may keep margins of its own; the painter's origin is then the printable area's corner.
-    const QPageLayout layout = device.pageLayout();
-    const int dpi = device.logicalDpiX();
-    const QRectF paper = QRectF(layout.fullRectPixels(dpi)).translated(-layout.paintRectPixels(dpi).topLeft());
-    const int pages = pageCount(sheet);
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            device.newPage();
-        renderPage(sheet, page, painter, paper, options);
+    bool first = true;
+    for (int index = 0; index < document.sheetCount(); ++index) {
+        if (index > 0)
+            sheet = &document.sheet(index);
+        const int pages = pageCount(*sheet);
+        for (int page = 1; page <= pages; ++page) {
+            if (!first) {
+                device.setPageLayout(layoutOf(*sheet));
+                device.newPage();
+            }
+            first = false;
+            // A printer may keep margins of its own; the painter's origin is then the printable area's corner.
+            const QPageLayout layout = device.pageLayout();
+            const int dpi = device.logicalDpiX();
+            const QRectF paper = QRectF(layout.fullRectPixels(dpi)).translated(-layout.paintRectPixels(dpi).topLeft());
+            renderPage(*sheet, page, painter, paper, options);
+        }
     }
     painter.end();
     if (error)
@@ -320,16 +338,28 @@ bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *erro
     return true;
 }
 
-bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options)
+bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *error, const RenderOptions &options)
+{
+    OneSheetDocument document(sheet);
+    return renderToDevice(document, device, error, options);
+}
+
+bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options)
 {
     QPdfWriter writer(pdfPath);
-    writer.setTitle(sheet.title());
+    writer.setTitle(document.sheetCount() > 0 ? document.sheet(0).title() : QString());
     writer.setCreator(QStringLiteral("QamChart"));
-    if (renderToDevice(sheet, writer, error, options))
+    if (renderToDevice(document, writer, error, options))
         return true;
     if (error)
         *error = QStringLiteral("%1: the PDF file could not be written").arg(pdfPath);
     return false;
+}
+
+bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options)
+{
+    OneSheetDocument document(sheet);
+    return renderToPdf(document, pdfPath, error, options);
 }
 
 QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options)

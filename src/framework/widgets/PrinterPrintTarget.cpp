@@ -6,7 +6,7 @@
 
 namespace qam {
 
-bool PrinterPrintTarget::print(const Sheet &sheet, const PrintJob &job, QString *error)
+bool PrinterPrintTarget::printDocument(PrintDocument &document, const PrintJob &job, QString *error)
 {
     if (!m_printer) {
         if (error)
@@ -15,7 +15,7 @@ bool PrinterPrintTarget::print(const Sheet &sheet, const PrintJob &job, QString 
     }
     m_printer->setDocName(job.reference.isEmpty() ? job.document : job.document + u' ' + job.reference);
     m_printer->setCopyCount(1); // one job per copy, as the certificate windows count them
-    return renderToDevice(sheet, *m_printer, error);
+    return renderToDevice(document, *m_printer, error);
 }
 
 } // namespace qam

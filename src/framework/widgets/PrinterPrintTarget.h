@@ -10,7 +10,7 @@ namespace qam {
 class PrinterPrintTarget final : public PrintTarget {
 public:
     explicit PrinterPrintTarget(QPrinter *printer) : m_printer(printer) {}
-    bool print(const Sheet &sheet, const PrintJob &job, QString *error) override;
+    bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) override;
 
 private:
     QPrinter *m_printer;
