@@ -11,6 +11,7 @@
 #include "certificates/FrmDiagnose7.h"
 #include "certificates/FrmDiagnose8.h"
 #include "certificates/FrmDiagnose9.h"
+#include "certificates/FrmDiagnose10.h"
 #include "certificates/FrmDIagnose17.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
@@ -30,6 +31,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(7, [] { return new FrmDiagnose7; });
     registry.add(8, [] { return new FrmDiagnose8; });
     registry.add(9, [] { return new FrmDiagnose9; });
+    registry.add(10, [] { return new FrmDiagnose10; });
     registry.add(17, [] { return new FrmDIagnose17; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);

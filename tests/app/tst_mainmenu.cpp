@@ -198,7 +198,8 @@ private slots:
         const QList<QPair<int, QString>> kinds{{0, "진 료 소 견 서"}, {1, "진 료 의 뢰 서"}, {2, "일 반 진 단 서"}, {3, "상해진단서"},
                                                {4, "사망진단서"},    {5, "출 생 증 명 서"}, {6, "건 강 진 단 서"},
                                                {7, "사산(사태)증명서"}, {8, "병 사 용 진 단 서"},
-                                               {9, "심신장애자 진단서"}, {17, "진료의뢰서(의료보호)"}};
+                                               {9, "심신장애자 진단서"}, {10, "수 술 기 록 부"},
+                                               {17, "진료의뢰서(의료보호)"}};
         menu.show();
         for (const auto &[index, caption] : kinds) {
             QTest::mouseClick(menu.CmdDiag.value(index), Qt::LeftButton);
@@ -217,10 +218,10 @@ private slots:
         frmDiagnose menu;
         menu.show();
         QTest::mouseClick(menu.CmdDiag.value(20), Qt::LeftButton);
-        QTest::mouseClick(menu.CmdDiag.value(10), Qt::LeftButton);
+        QTest::mouseClick(menu.CmdDiag.value(12), Qt::LeftButton);
         QVERIFY(menu.isVisible());
         QVERIFY(menu.windows().window(20) == nullptr);
-        QVERIFY(menu.windows().window(10) == nullptr);
+        QVERIFY(menu.windows().window(12) == nullptr);
     }
 
     void startUpReadsTheConfigurationAndHidesTheSplash()

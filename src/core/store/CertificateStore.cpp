@@ -44,6 +44,14 @@ bool exists(Database &db, const QString &key)
     Query query(db);
     return query.exec(QStringLiteral("select 1 from diagnose where [key] = ?"), {key}) && query.next();
 }
+
+bool rowsExist(Database &db, const QString &yearNumber, const QString &kind)
+{
+    Query query(db);
+    return query.exec(QStringLiteral("select 1 from diagnose where yy = ? and [no] = ? and sw = ? limit 1"),
+                      {yearNumber.left(4), yearNumber.mid(4), kind})
+           && query.next();
+}
 } // namespace
 
 QString BlankToSpace(const QVariant &value)
@@ -112,6 +120,92 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
     return result;
 }
 
+CertificateSave SaveCertificateRows(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
+                                    const QVector<CertificateRow> &rows)
+{
+    CertificateSave result;
+    result.yearNumber = yearNumber.trimmed();
+    Database db;
+    TableRecordSet table(db);
+    const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+    if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && table.open(layout.tableName) && db.beginTransaction(true)) {
+        if (renumberIfTaken && rowsExist(db, result.yearNumber, kind)) {
+            const int next = highestSerial(db, result.yearNumber.left(4), kind) + 1;
+            result.exhausted = next > lastSerial;
+            result.renumbered = !result.exhausted;
+            result.yearNumber = result.yearNumber.left(4) + serialText(next);
+        }
+        if (!result.exhausted) {
+            const QString year = result.yearNumber.left(4), serial = result.yearNumber.mid(4);
+            db.execute(QStringLiteral("delete from diagnose where yy = ? and [no] = ? and sw = ?"), {year, serial, kind});
+            RecordBuffer &buffer = Buffer(Table::Diagnose);
+            for (const CertificateRow &row : rows) {
+                if (db.error().isSet())
+                    break;
+                ClearRecordBuffer(Table::Diagnose);
+                buffer.set(QStringLiteral("Key"), certificateKey(result.yearNumber, kind) + row.keySuffix);
+                buffer.set(QStringLiteral("Yy"), year);
+                buffer.set(QStringLiteral("No"), serial);
+                buffer.set(QStringLiteral("Sw"), kind);
+                buffer.set(QStringLiteral("tn1"), QString::number(row.tn1));
+                for (const RowValue &value : row.values) {
+                    buffer.set(value.column, value.text);
+                    if (!value.caption.isEmpty())
+                        buffer.setCaption(value.column, value.caption);
+                }
+                table.addNew();
+                StoreRecordBuffer(Table::Diagnose, table);
+                if (!db.error().isSet())
+                    table.update();
+            }
+        }
+        if (result.exhausted)
+            db.rollback();
+        else
+            db.finishTransaction();
+    }
+    result.error = db.error().number;
+    if (result.error)
+        ShowRecordError(db.error());
+    return result;
+}
+
+QVector<StoredRow> LoadCertificateRows(const QString &yearNumber, const QString &kind)
+{
+    QVector<StoredRow> rows;
+    Database db;
+    Query query(db);
+    if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly)
+        || !query.exec(QStringLiteral("select * from diagnose where yy = ? and [no] = ? and sw = ? order by tn1"),
+                       {yearNumber.trimmed().left(4), yearNumber.trimmed().mid(4), kind}))
+        return rows;
+    const QStringList names = query.columnNames();
+    while (query.next()) {
+        StoredRow row;
+        for (int i = 0; i < names.size(); ++i)
+            row.insert(names.at(i).toLower(), query.text(i).trimmed());
+        rows.append(row);
+    }
+    return rows;
+}
+
+int DeleteCertificateRows(const QString &yearNumber, const QString &kind)
+{
+    Database db;
+    if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && db.beginTransaction(true)) {
+        db.execute(QStringLiteral("delete from diagnose where yy = ? and [no] = ? and sw = ?"),
+                   {yearNumber.trimmed().left(4), yearNumber.trimmed().mid(4), kind});
+        db.finishTransaction();
+    }
+    return db.error().number;
+}
+
+bool CertificateRowsExist(const QString &yearNumber, const QString &kind)
+{
+    Database db;
+    return db.open(DiagnoseDb(), Database::Mode::ReadOnly) && rowsExist(db, yearNumber.trimmed(), kind);
+}
+
 bool CertificateExists(const QString &yearNumber, const QString &kind)
 {
     Database db;
@@ -154,14 +248,15 @@ QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const Iss
     const QString dateColumn = known(columns.dateColumn, standard.dateColumn);
     const QString nameColumn = known(columns.nameColumn, standard.nameColumn);
     const QString order = columns.byNumber ? QStringLiteral("yy, cast([no] as integer)") : QStringLiteral("tt10");
+    const QString filter = columns.firstRowsOnly ? QStringLiteral(" and tn1 = 0") : QString();
     QVector<IssuedCertificate> list;
     addKindIndexOnce(DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
         return list;
     Query query(db);
-    if (!query.exec(QStringLiteral("select %1, tt10, %2, yy, [no] from diagnose where sw = ? order by %3")
-                        .arg(dateColumn, nameColumn, order),
+    if (!query.exec(QStringLiteral("select %1, tt10, %2, yy, [no] from diagnose where sw = ?%4 order by %3")
+                        .arg(dateColumn, nameColumn, order, filter),
                     {kind}))
         return list;
     while (query.next())

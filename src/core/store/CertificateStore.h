@@ -2,6 +2,7 @@
 
 #include "data/engine/EngineError.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,6 +47,31 @@ bool LoadCertificate(const QString &yearNumber, const QString &kind);
 // Deletes a certificate's row; 0 also when there was none.
 int DeleteCertificate(const QString &yearNumber, const QString &kind);
 
+// A certificate stored as several rows under one year-number and kind (a surgery record's blocks of findings
+// lines, a sequela certificate's head and sections). Each row has its own key suffix and `tn1` code.
+struct RowValue {
+    QString column;
+    QString text;
+    QString caption; // what the user knows the value by, for the message that refuses one too long
+};
+struct CertificateRow {
+    QString keySuffix; // after year-number and kind: "^0", "^201"
+    int tn1 = 0;
+    QVector<RowValue> values;
+};
+// Replaces every row of the certificate with `rows` in one write transaction: the rows of an earlier, longer
+// version never remain, and any error (a value refused, the database failing) rolls the whole save back and is
+// shown. Numbering as SaveCertificate, the whole set of rows counting as one certificate.
+CertificateSave SaveCertificateRows(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
+                                    const QVector<CertificateRow> &rows);
+// The rows of a certificate in `tn1` order, each as column name (lower case) to trimmed text; none when the
+// certificate is not stored.
+using StoredRow = QHash<QString, QString>;
+QVector<StoredRow> LoadCertificateRows(const QString &yearNumber, const QString &kind);
+// Deletes every row of a certificate in one transaction; 0 also when there was none.
+int DeleteCertificateRows(const QString &yearNumber, const QString &kind);
+bool CertificateRowsExist(const QString &yearNumber, const QString &kind);
+
 // One line of the list of issued certificates of a kind.
 struct IssuedCertificate {
     QString issueDate;
@@ -58,6 +84,7 @@ struct IssuedListColumns {
     QString dateColumn = QStringLiteral("tt43");
     QString nameColumn = QStringLiteral("tt2");
     bool byNumber = false; // by year and serial (as a number) rather than by chart number
+    bool firstRowsOnly = false; // certificates of several rows: one line each, from its row with tn1 = 0
     int spareRows = 10;    // blank lines below the list
 };
 // Every certificate of a kind. A column the certificate table lacks is read as the default one.

@@ -16,6 +16,7 @@
 #include "core/seams/Messages.h"
 #include "framework/seams/Modals.h"
 #include "framework/seams/PrintTarget.h"
+#include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
@@ -155,7 +156,7 @@ void CertificateWindow::buildCommonControls()
     Option_Mode[0]->setGeometry(twipsRect(12200, 390, 1300, 280));
     Option_Mode[1]->setGeometry(twipsRect(13500, 390, 1300, 280));
     exclusiveGroup(Option_Mode, this);
-    if (m_spec.chartImport.chartNamesAlways) { // the chart's own names always: no choice to offer
+    if (m_spec.chartImport.chartNamesAlways || !m_spec.nameLanguage) { // no choice to offer
         modeLabel->hide();
         for (QRadioButton *option : std::as_const(Option_Mode))
             option->hide();
@@ -224,6 +225,16 @@ void CertificateWindow::buildCommonControls()
     if (m_spec.textRows > 0 && m_spec.phraseColumn > 0)
         m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, m_spec.phraseFirstRow,
                              [this](int) { DiagSpread[1]->setFocus(); });
+    if (m_spec.growableText) {
+        m_phrases->fillFirstBlankLine([this] { addTextLines(*DiagSheet[1], 1); });
+        connect(DiagSpread[1], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
+            Sheet &lines = *DiagSheet[1];
+            if ((key != Qt::Key_Return && key != Qt::Key_Enter) || DiagSpread[1]->activeRow() != lines.maxRows())
+                return;
+            addTextLines(lines, 1); // Enter on the last line gives one more
+            lines.setActiveCell(DiagSpread[1]->activeCol(), lines.maxRows());
+        });
+    }
 
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(this);
@@ -233,6 +244,24 @@ void CertificateWindow::buildCommonControls()
     for (QWidget *field : {static_cast<QWidget *>(m_chart), static_cast<QWidget *>(m_yearNumber),
                            static_cast<QWidget *>(m_resident)})
         field->installEventFilter(this);
+}
+
+void CertificateWindow::loadOwnLayout(Sheet &sheet, const QString &file)
+{
+    QString error;
+    if (!loadTabFile(sheet, QStringLiteral(":/ss_tab/") + file, &error) && !error.isEmpty())
+        showMessage(error);
+}
+
+void CertificateWindow::addTextLines(Sheet &grid, int lines)
+{
+    const int first = grid.maxRows() + 1;
+    grid.setMaxRows(grid.maxRows() + lines);
+    for (int col = 1; col <= grid.maxCols(); ++col) {
+        const int limit = grid.format(col, 1).editLength;
+        for (int row = first; limit > 0 && row <= grid.maxRows(); ++row)
+            grid.setEditLength(col, row, limit);
+    }
 }
 
 SheetView *CertificateWindow::addGrid(int rows, int cols)
@@ -427,6 +456,8 @@ void CertificateWindow::ResetCertificateWindow()
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
     for (int grid = 1; grid < DiagSheet.size(); ++grid)
         DiagSheet[grid]->clearUnlockedText(); // the form's fixed texts stay
+    if (m_spec.growableText)
+        DiagSheet[1]->setMaxRows(m_spec.textRows);
     setCaptionState(QString());
     m_issued->LoadIssuedList(m_spec.kind);
     markSaved();
@@ -539,6 +570,22 @@ void CertificateWindow::yearNumberEntered()
 void CertificateWindow::ShowCertificate(const QString &key)
 {
     const QString yearNumber = key.left(key.size() - m_spec.kind.size());
+    if (m_spec.multiRow) {
+        const QVector<StoredRow> rows = LoadCertificateRows(yearNumber, m_spec.kind);
+        if (rows.isEmpty()) {
+            setCaptionState(newState);
+            m_new = true;
+            if (m_spec.chartImport.onNewYearNumber)
+                loadChartDiagnoses();
+            return;
+        }
+        m_chart->setText(rows.first().value(QStringLiteral("tt10")));
+        showStoredRows(rows);
+        setCaptionState(storedState);
+        m_new = false;
+        markSaved();
+        return;
+    }
     if (!LoadCertificate(yearNumber, m_spec.kind)) {
         setCaptionState(newState);
         m_new = true;
@@ -594,18 +641,25 @@ void CertificateWindow::saveCertificate()
     // Only the number the window proposed moves on when another workstation took it meanwhile; a number the
     // user typed is the user's choice, and an existing one is overwritten after asking.
     const bool proposed = m_new && yearNumber == m_proposedNumber;
-    if (m_new && !proposed && CertificateExists(yearNumber, m_spec.kind)) {
+    const bool stored = m_spec.multiRow ? CertificateRowsExist(yearNumber, m_spec.kind)
+                                        : CertificateExists(yearNumber, m_spec.kind);
+    if (m_new && !proposed && stored) {
         if (!askYes(QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?"), {}, MessageAnswer::No))
             return;
     }
-    StoreCertificateFields();
-    QStringList columns;
-    if (m_spec.namedColumnsOnly) {
-        columns.append(QStringLiteral("tt10"));
-        for (const Field &field : fields())
-            columns.append(field.column);
+    CertificateSave saved;
+    if (m_spec.multiRow) {
+        saved = SaveCertificateRows(yearNumber, m_spec.kind, proposed, storedRows());
+    } else {
+        StoreCertificateFields();
+        QStringList columns;
+        if (m_spec.namedColumnsOnly) {
+            columns.append(QStringLiteral("tt10"));
+            for (const Field &field : fields())
+                columns.append(field.column);
+        }
+        saved = SaveCertificate(yearNumber, m_spec.kind, proposed, columns);
     }
-    const CertificateSave saved = SaveCertificate(yearNumber, m_spec.kind, proposed, columns);
     if (saved.exhausted) {
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
                         .arg(yearNumber.left(4), m_spec.printName));
@@ -631,24 +685,46 @@ void CertificateWindow::saveCertificate()
     m_chart->setFocus();
 }
 
-bool CertificateWindow::PrintCertificate()
+namespace {
+// The window's sheets of one print job, asked of the kind page by page.
+class WindowDocument final : public PrintDocument {
+public:
+    WindowDocument(int count, std::function<const Sheet &(int)> sheet) : m_count(count), m_sheet(std::move(sheet)) {}
+    int sheetCount() const override { return m_count; }
+    const Sheet &sheet(int index) override { return m_sheet(index); }
+
+private:
+    int m_count;
+    std::function<const Sheet &(int)> m_sheet;
+};
+} // namespace
+
+const Sheet &CertificateWindow::printSheet(int)
 {
-    if (!askYes(printName() + QStringLiteral("를 출력 합니다."), printName() + QStringLiteral(" 출력")))
-        return false;
-    if (PrintSpread.maxRows() == 0 || PrintSpread.maxCols() == 0) {
-        // Never a blank page reported as printed.
-        showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_spec.kind.toInt()));
-        return false;
-    }
     for (const PrintCell &cell : printCells())
         PrintSpread.setText(cell.col, cell.row, cell.text());
     preparePrintSheet(PrintSpread);
     PrintSpread.switchPrintOptionsOff();
+    return PrintSpread;
+}
+
+bool CertificateWindow::PrintCertificate()
+{
+    if (!askYes(printName() + QStringLiteral("를 출력 합니다."), printName() + QStringLiteral(" 출력")))
+        return false;
+    const int sheets = printSheetCount();
+    WindowDocument document(sheets, [this](int index) -> const Sheet & { return printSheet(index); });
+    if (sheets == 1 && (PrintSpread.maxRows() == 0 || PrintSpread.maxCols() == 0)
+        && &printSheet(0) == &PrintSpread) {
+        // Never a blank page reported as printed.
+        showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_spec.kind.toInt()));
+        return false;
+    }
     const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
     for (int copy = 1; copy <= p_Combo1->currentIndex() + 1; ++copy) {
         QString error;
-        if (!printTarget().print(PrintSpread, {QStringLiteral("diagprint%1").arg(m_spec.kind.toInt()), reference, copy},
-                                 &error)) {
+        if (!printTarget().printDocument(document, {QStringLiteral("diagprint%1").arg(m_spec.kind.toInt()), reference, copy},
+                                         &error)) {
             showMessage(error);
             return false;
         }
@@ -663,7 +739,9 @@ void CertificateWindow::deleteCertificate()
         return;
     if (!askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
         return;
-    if (DeleteCertificate(yearNumber, m_spec.kind) > 0) {
+    const int error = m_spec.multiRow ? DeleteCertificateRows(yearNumber, m_spec.kind)
+                                      : DeleteCertificate(yearNumber, m_spec.kind);
+    if (error > 0) {
         showMessage(QStringLiteral("데이타베이스 확인"));
         return;
     }

@@ -56,6 +56,12 @@ struct CertificateKindSpec {
     IssuedListColumns issuedList{};
     // A save writes only the columns the kind declares: an edit keeps whatever else the stored row holds.
     bool namedColumnsOnly = false;
+    // Stored as several rows (storedRows / showStoredRows) rather than one row of the field map.
+    bool multiRow = false;
+    // DiagSpread(1) grows: Enter on its last line adds one, picked phrases fill the first blank line (adding one
+    // below it); a reset gives it `textRows` blank lines again.
+    bool growableText = false;
+    bool nameLanguage = true; // the "영문명칭"/"한글명칭" choice is offered
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -126,6 +132,18 @@ protected:
     virtual void enterAction(QWidget *) {}
     // Shows a stored certificate's columns; the default copies the field map.
     virtual void showStoredFields();
+
+    // Kinds stored in several rows: the rows to store, and a stored certificate's rows to show.
+    virtual QVector<CertificateRow> storedRows() { return {}; }
+    virtual void showStoredRows(const QVector<StoredRow> &) {}
+    // What one print job holds: sheet `index` (from 0) of `printSheetCount()`, filled for printing. The default is
+    // the kind's print sheet with its print cells.
+    virtual int printSheetCount() { return 1; }
+    virtual const Sheet &printSheet(int index);
+    // A sheet of the window's own design, read from the program's copy (a clinic's folder does not replace it).
+    static void loadOwnLayout(Sheet &sheet, const QString &file);
+    // Adds `lines` blank lines to a growing grid, each limited as its first line is.
+    void addTextLines(Sheet &grid, int lines);
 
     // Enter (and Down in text fields) moves the focus from the first widget to the second.
     virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;

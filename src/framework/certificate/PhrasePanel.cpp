@@ -77,8 +77,20 @@ int PhrasePanel::filledRows() const
     return rows;
 }
 
-int PhrasePanel::insertionRow() const
+int PhrasePanel::insertionRow()
 {
+    if (m_addLine && m_target) {
+        int blank = m_targetFirstRow;
+        while (blank <= m_target->maxRows() && !m_target->text(m_targetColumn, blank).trimmed().isEmpty())
+            ++blank;
+        while (blank >= m_target->maxRows()) { // the last line (or none) is blank: one more below it
+            const int rows = m_target->maxRows();
+            m_addLine();
+            if (m_target->maxRows() == rows)
+                break;
+        }
+        return blank;
+    }
     int last = m_targetFirstRow - 1;
     for (int r = m_targetFirstRow; m_target && r <= m_target->maxRows(); ++r) {
         if (!m_target->text(m_targetColumn, r).trimmed().isEmpty())
@@ -124,16 +136,20 @@ void PhrasePanel::DiagSelSpread_Click(int col, int row)
     insertPhrase(row, targetRow);
     if (col == groupCol) {
         for (int r = row + 1; r <= m_sheet.maxRows() && m_sheet.text(groupCol, r).trimmed() == group; ++r) {
-            if (targetRow + 1 > m_target->maxRows())
+            const int next = m_addLine ? insertionRow() : targetRow + 1;
+            if (next > m_target->maxRows())
                 break;
-            insertPhrase(r, ++targetRow);
+            targetRow = next;
+            insertPhrase(r, targetRow);
             m_target->setActiveCell(m_targetColumn, targetRow);
             QCoreApplication::processEvents();
         }
     }
-    m_target->setActiveCell(m_targetColumn, targetRow);
+    // Filling blank lines, the user goes on below the phrase; otherwise on the phrase.
+    const int active = m_addLine ? std::min(targetRow + 1, m_target->maxRows()) : targetRow;
+    m_target->setActiveCell(m_targetColumn, active);
     if (m_focusTarget)
-        m_focusTarget(targetRow);
+        m_focusTarget(active);
 }
 
 void PhrasePanel::DiagSelSpread_Change(int, int row)

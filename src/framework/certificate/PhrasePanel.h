@@ -22,6 +22,9 @@ public:
     // Where picked phrases go: a grid column of the window; `focusTarget` shows the written cell.
     // Picked phrases go into `column` of `target`, on the first line from `firstRow` below the last filled one.
     void setTarget(Sheet *target, int column, int firstRow, std::function<void(int row)> focusTarget);
+    // Picked phrases go into the first blank line instead; `addLine` adds a line to the target when that line is
+    // its last (and when no line is blank), so a line stays free below.
+    void fillFirstBlankLine(std::function<void()> addLine) { m_addLine = std::move(addLine); }
 
     void LoadSelList();
     bool pickMode() const { return m_pickMode; }
@@ -31,7 +34,7 @@ public:
     void DiagSelSpread_Change(int col, int row);
 
 private:
-    int insertionRow() const;
+    int insertionRow();
     void insertPhrase(int row, int targetRow);
     int filledRows() const;
 
@@ -41,6 +44,7 @@ private:
     int m_targetColumn = 1;
     int m_targetFirstRow = 1;
     std::function<void(int)> m_focusTarget;
+    std::function<void()> m_addLine; // set: the first blank line takes the phrase
     bool m_pickMode = true;
 };
 
