@@ -8,6 +8,8 @@
 #include "framework/sheet/Sheet.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
@@ -69,6 +71,17 @@ public:
 private:
     PdfFolderPrintTarget m_pdf;
 };
+
+// With QAM_KEEP_PRINTS set to a folder, a printed PDF is copied there under `name` to be looked at.
+inline bool keepPrint(const QString &file, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QAM_KEEP_PRINTS");
+    if (folder.isEmpty())
+        return true;
+    QDir().mkpath(folder);
+    QFile::remove(folder + u'/' + name);
+    return QFile::copy(file, folder + u'/' + name);
+}
 
 inline QString pdfText(const QString &file)
 {

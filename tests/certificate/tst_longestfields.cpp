@@ -8,7 +8,6 @@
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -82,12 +81,7 @@ private slots:
         QVERIFY2(!stored.isEmpty(), qPrintable(messages.texts().join('\n')));
         QCOMPARE(printer.files.size(), 1);
         QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("가나다라")));
-        const QString keep = qEnvironmentVariable("QAM_KEEP_PRINTS");
-        if (!keep.isEmpty()) {
-            QDir().mkpath(keep);
-            QFile::remove(keep + "/longest" + kind + ".pdf");
-            QVERIFY(QFile::copy(printer.files.first(), keep + "/longest" + kind + ".pdf"));
-        }
+        QVERIFY(keepPrint(printer.files.first(), "longest" + kind + ".pdf"));
     }
 };
 

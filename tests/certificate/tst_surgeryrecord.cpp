@@ -129,6 +129,7 @@ private slots:
         QCOMPARE(printer.cell(2, 5, 2), yearNumber.left(4) + "-" + yearNumber.mid(4));
         const QStringList pages = pdfText(printer.files.first()).split(QChar(u'\f'), Qt::SkipEmptyParts);
         QCOMPARE(pages.size(), 3);
+        QVERIFY(keepPrint(printer.files.first(), "surgery95.pdf"));
         QVERIFY(pages[2].contains(QStringLiteral("소견 95")));
         QVERIFY(pages[1].contains(QStringLiteral("\n3\n")) || pages[2].trimmed().endsWith(u'3'));
 
