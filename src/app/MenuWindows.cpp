@@ -12,6 +12,7 @@
 #include "certificates/FrmDiagnose8.h"
 #include "certificates/FrmDiagnose9.h"
 #include "certificates/FrmDiagnose10.h"
+#include "certificates/FrmDiagnose11.h"
 #include "certificates/FrmDIagnose17.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
@@ -32,6 +33,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(8, [] { return new FrmDiagnose8; });
     registry.add(9, [] { return new FrmDiagnose9; });
     registry.add(10, [] { return new FrmDiagnose10; });
+    registry.add(11, [] { return new FrmDiagnose11; });
     registry.add(17, [] { return new FrmDIagnose17; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);

@@ -26,6 +26,7 @@ const CertificateKindSpec surgeryRecord{
                    .firstRowsOnly = true},
     .multiRow = true,
     .growableText = true,
+    .enterAddsLine = true,
     .nameLanguage = false,
 };
 

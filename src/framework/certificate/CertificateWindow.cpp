@@ -227,6 +227,8 @@ void CertificateWindow::buildCommonControls()
                              [this](int) { DiagSpread[1]->setFocus(); });
     if (m_spec.growableText) {
         m_phrases->fillFirstBlankLine([this] { addTextLines(*DiagSheet[1], 1); });
+    }
+    if (m_spec.enterAddsLine) {
         connect(DiagSpread[1], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
             Sheet &lines = *DiagSheet[1];
             if ((key != Qt::Key_Return && key != Qt::Key_Enter) || DiagSpread[1]->activeRow() != lines.maxRows())
@@ -292,7 +294,8 @@ void CertificateWindow::initialise()
         (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
     }
     applyFieldWidths();
-    fitGridsToTheirLines();
+    if (m_spec.gridsShowEveryLine)
+        fitGridsToTheirLines();
     ResetCertificateWindow();
 }
 
@@ -454,6 +457,7 @@ void CertificateWindow::ResetCertificateWindow()
     resetKindFields();
     SSTab1->setCurrentIndex(0);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
+    DiagSheet[0]->setMaxRows(m_spec.diagnosisRows); // a kind that loads more lines starts over with its own
     for (int grid = 1; grid < DiagSheet.size(); ++grid)
         DiagSheet[grid]->clearUnlockedText(); // the form's fixed texts stay
     if (m_spec.growableText)
@@ -549,7 +553,7 @@ void CertificateWindow::loadChartDiagnoses()
         return;
     const ChartImport &import = m_spec.chartImport;
     const QVector<ChartDiagnosis> diagnoses =
-        LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(), m_spec.diagnosisRows,
+        LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(), import.lines > 0 ? import.lines : m_spec.diagnosisRows,
                            import.chartNamesAlways || chartNamesChosen(), import.stopAtBlankCode);
     for (int i = 0; i < diagnoses.size(); ++i) {
         DiagSheet[0]->setText(1, i + 1, diagnoses.at(i).code);

@@ -35,6 +35,7 @@ struct ChartImport {
     bool onNewYearNumber = true;
     bool chartNamesAlways = false;
     bool stopAtBlankCode = true; // false: every line is written, a blank code included
+    int lines = 0;               // how many diagnoses at most; 0: as many as the grid has lines
 };
 
 // What a certificate kind is: its code, captions, footer and grids.
@@ -58,9 +59,13 @@ struct CertificateKindSpec {
     bool namedColumnsOnly = false;
     // Stored as several rows (storedRows / showStoredRows) rather than one row of the field map.
     bool multiRow = false;
-    // DiagSpread(1) grows: Enter on its last line adds one, picked phrases fill the first blank line (adding one
-    // below it); a reset gives it `textRows` blank lines again.
+    // DiagSpread(1) grows: picked phrases fill the first blank line (adding one below it), and with
+    // `enterAddsLine` Enter on its last line adds one; a reset gives it `textRows` blank lines again.
     bool growableText = false;
+    bool enterAddsLine = false;
+    // Grids are made tall enough to show every line (the window grows); off for forms of many long grids, which
+    // scroll instead.
+    bool gridsShowEveryLine = true;
     bool nameLanguage = true; // the "영문명칭"/"한글명칭" choice is offered
 };
 
