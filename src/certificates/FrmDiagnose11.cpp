@@ -9,6 +9,7 @@
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/Twips.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,7 +23,7 @@ const CertificateKindSpec sequelaCertificate{
     .headCaption = QStringLiteral("장해진단서"),
     .printName = QStringLiteral("후유장애진단서"),
     .footer = FooterStyle::B,
-    .footerTop = 10750,
+    .footerTop = 10900,
     .diagnosisRows = FrmDiagnose11::linesPerBlock,
     .textRows = FrmDiagnose11::linesPerBlock,
     .textColumns = 1,
@@ -118,18 +119,25 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     place(dates[0], QStringLiteral("수 상 일"), 1410, 2340, 1400, 300);
     place(dates[1], QStringLiteral("초진일"), 4150, 2340, 1400, 300, 900);
     place(dates[2], QStringLiteral("장해진단일"), 7000, 2340, 1400, 300, 1100);
-    place(DiagSpread[0], QStringLiteral("상 병 명"), 1410, 2700, 7800, 1500);
-    place(DiagSpread[1], QStringLiteral("주요치료경과\n현증및기왕증\n주요검사소견"), 1410, 4260, 7800, 1500);
-    place(addGrid(linesPerBlock, 1), QStringLiteral("상하지,수,족,\n척추관절의\n운동범위"), 1410, 5820, 7800, 1200);
-    place(addGrid(5, 7), QStringLiteral("시        력"), 1410, 7080, 5100, 1300);
-    place(addGrid(5, 4), QStringLiteral("청    력"), 7150, 7080, 2060, 1300, 600);
-    place(addGrid(mcBrideRowsAfterReset, 6), QStringLiteral("액브라이드식\n장해평가"), 1410, 8440, 7800, 1500);
+    place(DiagSpread[0], QStringLiteral("상 병 명"), 1410, 2700, 7800, 1350);
+    place(DiagSpread[1], QStringLiteral("주요치료경과\n현증및기왕증\n주요검사소견"), 1410, 4110, 7800, 1350);
+    place(addGrid(linesPerBlock, 1), QStringLiteral("상하지,수,족,\n척추관절의\n운동범위"), 1410, 5520, 7800, 1100);
+    place(addGrid(5, 7), QStringLiteral("시        력"), 1410, 6680, 5390, 1700);
+    place(addGrid(5, 4), QStringLiteral("청\n\n력"), 7300, 6680, 1910, 1700, 450);
+    place(addGrid(mcBrideRowsAfterReset, 6), QStringLiteral("액브라이드식\n장해평가"), 1410, 8440, 7800, 1650);
+    // The evaluation grids are forms: their own texts head them, not letters and numbers; a smaller size lets
+    // their labels show whole.
+    for (int grid = 3; grid <= 5; ++grid) {
+        DiagSheet[grid]->setDefaultFont(DiagSheet[grid]->defaultFontFamily(), 8);
+        DiagSpread[grid]->horizontalHeader()->hide();
+        DiagSpread[grid]->verticalHeader()->hide();
+    }
     buildEvaluationGrids();
-    place(DiagText[3], QStringLiteral("병합합산"), 1410, 10000, 4300, 300);
-    place(DiagText[4], QStringLiteral("최종노동력상실율"), 7300, 10000, 900, 300, 1550);
+    place(DiagText[3], QStringLiteral("병합합산"), 1410, 10150, 4300, 300);
+    place(DiagText[4], QStringLiteral("최종노동력상실율"), 7300, 10150, 900, 300, 1550);
     auto *percent = new QLabel(QStringLiteral("%"), this);
-    percent->setGeometry(twipsRect(8250, 10000, 300, 300));
-    place(DiagDate, QStringLiteral("발 행 일 자"), 6240, 10350, 1700, 300);
+    percent->setGeometry(twipsRect(8250, 10150, 300, 300));
+    place(DiagDate, QStringLiteral("발 행 일 자"), 6240, 10500, 1700, 300);
     treatment().setColumnWidth(1, 135);
     treatment().setText(1, 0, QStringLiteral("주요치료경과, 현증 및 기왕증, 주요검사소견"));
     motion().setColumnWidth(1, 135);
@@ -146,18 +154,18 @@ void FrmDiagnose11::buildEvaluationGrids()
     buildFixedGrid(vision(), 7, 5, std::begin(visionTexts), std::end(visionTexts), visionInputs);
     for (int row = 4; row <= 5; ++row)
         vision().setCellType(5, row, CellType::CheckBox);
-    const double visionWidths[] = {17, 10, 10, 34, 13, 10, 5};
+    const double visionWidths[] = {15, 8, 9, 34, 8, 8, 4};
     for (int col = 1; col <= 7; ++col)
         vision().setColumnWidth(col, visionWidths[col - 1]);
     buildFixedGrid(hearing(), 4, 5, std::begin(hearingTexts), std::end(hearingTexts), hearingInputs);
-    const double hearingWidths[] = {14, 8, 12, 6};
+    const double hearingWidths[] = {14, 8, 7, 4};
     for (int col = 1; col <= 4; ++col)
         hearing().setColumnWidth(col, hearingWidths[col - 1]);
     Sheet &evaluation = mcBride();
     evaluation.setMaxCols(6);
     for (int col = 1; col <= 6; ++col) {
         evaluation.setText(col, 0, QStringLiteral(" "));
-        evaluation.setColumnWidth(col, col == 1 ? 27 : 21);
+        evaluation.setColumnWidth(col, col == 1 ? 26 : 21);
         for (int row = 1; row <= mcBrideHeadRows; ++row)
             evaluation.setLocked(col, row, true);
     }
