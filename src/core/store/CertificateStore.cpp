@@ -179,11 +179,14 @@ QVector<StoredRow> LoadCertificateRows(const QString &yearNumber, const QString 
         || !query.exec(QStringLiteral("select * from diagnose where yy = ? and [no] = ? and sw = ? order by tn1"),
                        {yearNumber.trimmed().left(4), yearNumber.trimmed().mid(4), kind}))
         return rows;
-    const QStringList names = query.columnNames();
+    QStringList names = query.columnNames();
+    for (QString &name : names)
+        name = name.toLower();
     while (query.next()) {
         StoredRow row;
+        row.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            row.insert(names.at(i).toLower(), query.text(i).trimmed());
+            row.insert(names.at(i), query.text(i)); // trimmed by the query
         rows.append(row);
     }
     return rows;
