@@ -1,6 +1,8 @@
 #include "FrmDiagnose11.h"
 
+#include "core/KoreanText.h"
 #include "core/ResidentNumber.h"
+#include "core/seams/Messages.h"
 #include "core/Setup.h"
 #include "core/seams/Clock.h"
 #include "framework/patient/PatientIdentification.h"
@@ -9,6 +11,7 @@
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/Twips.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +40,7 @@ const CertificateKindSpec sequelaCertificate{
 };
 
 constexpr int mcBrideRowsAfterReset = 12;
+constexpr int codeBytes = 8;
 
 struct FixedText {
     int col, row;
@@ -133,6 +137,8 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
         DiagSpread[grid]->verticalHeader()->hide();
     }
     buildEvaluationGrids();
+    for (int grid = 0; grid <= 5; ++grid)
+        DiagSpread[grid]->installEventFilter(this);
     place(DiagText[3], QStringLiteral("병합합산"), 1410, 10150, 4300, 300);
     place(DiagText[4], QStringLiteral("최종노동력상실율"), 7300, 10150, 900, 300, 1550);
     auto *percent = new QLabel(QStringLiteral("%"), this);
@@ -147,6 +153,22 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     loadOwnLayout(*PrintSpreads[0], QStringLiteral("diagsequela0.ss2"));
     loadOwnLayout(*PrintSpreads[1], QStringLiteral("diagsequela1.ss2"));
     initialise();
+}
+
+bool FrmDiagnose11::eventFilter(QObject *watched, QEvent *event)
+{
+    // A grid entered takes the user to its first cell to type in.
+    const int grid = DiagSpread.indexOf(static_cast<SheetView *>(watched));
+    if (grid < 0)
+        return CertificateWindow::eventFilter(watched, event);
+    // Coming back to the window (from the code window, a message) keeps the cell the user was on.
+    if (event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        const QPair<int, int> first[] = {{1, 1}, {1, 1}, {1, 1}, {2, 2}, {3, 2}, {2, mcBrideHeadRows + 1}};
+        DiagSheet[grid]->setActiveCell(first[grid].first, first[grid].second);
+    }
+    return false; // the grid's own keys stay its own
 }
 
 void FrmDiagnose11::buildEvaluationGrids()
@@ -197,6 +219,18 @@ QVector<CertificateRow> FrmDiagnose11::storedRows()
     for (const Field &field : fields())
         head.values.append({field.column, field.read(), QString()});
     QVector<CertificateRow> rows{head};
+
+    // A disease code is 8 bytes wide on the form: a longer one is cut, in the grid too, and the user is told.
+    QStringList cut;
+    for (int line = 1; line <= diagnoses().maxRows(); ++line) {
+        const QString code = diagnoses().text(1, line).trimmed();
+        if (AnsiLength(code) > codeBytes) {
+            diagnoses().setText(1, line, LeftBytes(code, codeBytes));
+            cut.append(QStringLiteral("%1행 %2 → %3").arg(line).arg(code, LeftBytes(code, codeBytes)));
+        }
+    }
+    if (!cut.isEmpty())
+        showMessage(QStringLiteral("상병 코드는 8자리까지 저장합니다.\n") + cut.join(u'\n'));
 
     const auto lineBlocks = [&rows](int section, const Sheet &grid, const QString &caption, bool withNames) {
         const int lines = grid.maxRows();

@@ -233,6 +233,35 @@ private slots:
         QCOMPARE(printer.printed.size(), pages);
     }
 
+    // A disease code wider than the form's 8 bytes is cut where the user sees it, and said so.
+    void aLongDiseaseCodeIsCutWithAMessage()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose11 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        const QString yearNumber = window.yearNumberField()->value();
+        window.diagnoses().setText(1, 2, "S8200ABCDE");
+        messages.expect("2행 S8200ABCDE → S8200ABC");
+        save(window, messages);
+        QCOMPARE(row(file("db/Diagnose.mdb"), "select tt32 from diagnose where [key] = ?", {yearNumber + "11^100"}).value("tt32").toString(),
+                 QStringLiteral("S8200ABC"));
+    }
+
+    // Entering an evaluation grid puts the user on its first cell to type in.
+    void aGridEnteredStartsOnItsFirstInput()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose11 window;
+        showActive(window);
+        window.DiagSpread[4]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(window.hearing().activeCol(), 3);
+        QCOMPARE(window.hearing().activeRow(), 2);
+        window.DiagSpread[5]->setFocus(Qt::TabFocusReason);
+        QCOMPARE(window.mcBride().activeRow(), 3);
+        QCOMPARE(window.mcBride().activeCol(), 2);
+    }
+
     // A picked phrase fills the first blank treatment line; the last line gets one more below it.
     void phrasesFillTheFirstBlankTreatmentLine()
     {
