@@ -33,13 +33,6 @@ const CertificateKindSpec surgeryRecord{
 // The header columns every row of a record carries.
 const char *const nameColumn = "tt1";
 const char *const diagnosisColumns[] = {"tt31", "tt32", "tt33"};
-
-// "first 6 - the rest", the way the form writes chart and resident numbers; no dash when there is no rest.
-QString dashedAfterSix(const QString &value)
-{
-    const QString text = value.trimmed();
-    return text.size() > 6 ? text.left(6) + u'-' + text.mid(6) : text;
-}
 } // namespace
 
 FrmDiagnose10::FrmDiagnose10(QWidget *parent) : CertificateWindow(surgeryRecord, parent)

@@ -78,11 +78,6 @@ void buildFixedGrid(Sheet &grid, int cols, int rows, const FixedText *begin, con
         grid.setText(fixed->col, fixed->row, QString::fromUtf8(fixed->text));
 }
 
-QString dashedAfterSix(const QString &value)
-{
-    const QString text = value.trimmed();
-    return text.size() > 6 ? text.left(6) + u'-' + text.mid(6, 7) : text;
-}
 
 // "YYYYMMDD" as the form writes a date: "2026년 03월 01일".
 QString writtenDate(const QString &digits)
@@ -354,7 +349,7 @@ void FrmDiagnose11::fillFirstPage(Sheet &sheet)
     sheet.setText(4, 43, DiagText[3]->text().trimmed());
     sheet.setText(11, 43, QStringLiteral("*최종노동력상실율: ") + DiagText[4]->text().trimmed() + QStringLiteral(" %"));
     const QString issued = DiagDate->text();
-    sheet.setText(8, 45, issued.mid(0, 4) + QStringLiteral("년 ") + issued.mid(5, 2) + QStringLiteral("월 ") + issued.mid(8, 2) + u'일');
+    sheet.setText(8, 45, koreanDate(issued));
     sheet.setText(7, 46, Setup::text(8));
     sheet.setText(7, 47, Setup::text(9));
     sheet.setText(6, 48, QStringLiteral("면허번호 : ") + Setup::text(3));

@@ -86,6 +86,17 @@ QString boxMark(bool ticked, const QString &caption)
     return (ticked ? QStringLiteral("■") : QStringLiteral("□")) + caption;
 }
 
+QString dashedAfterSix(const QString &value)
+{
+    const QString text = value.trimmed();
+    return text.size() > 6 ? text.left(6) + u'-' + text.mid(6) : text;
+}
+
+QString koreanDate(const QString &isoDate)
+{
+    return isoDate.mid(0, 4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) + u'일';
+}
+
 QString checkMark(bool ticked)
 {
     return ticked ? QStringLiteral("[V]") : QStringLiteral("[ ]");

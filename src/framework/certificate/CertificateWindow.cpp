@@ -806,7 +806,9 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     const int key = static_cast<QKeyEvent *>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool dateField = qobject_cast<DateField *>(static_cast<QWidget *>(watched)->parentWidget()) != nullptr;
-    if (!enter && !(key == Qt::Key_Down && watched != m_chart && !dateField))
+    // Down moves on from text fields only: lists and boxes keep their own Down.
+    const bool textField = qobject_cast<QLineEdit *>(watched) != nullptr;
+    if (!enter && !(key == Qt::Key_Down && textField && watched != m_chart && !dateField))
         return QWidget::eventFilter(watched, event);
     if (watched == m_chart) {
         chartEntered();

@@ -111,6 +111,11 @@ void PhrasePanel::DiagSelSpread_Click(int col, int row)
         setPickMode(!m_pickMode);
         return;
     }
+    if (m_pickMode && m_textTarget) {
+        if (!m_sheet.text(phraseCol, row).trimmed().isEmpty())
+            m_textTarget(m_sheet.text(phraseCol, row).trimmed());
+        return;
+    }
     if (!m_pickMode || !m_target || m_sheet.text(codeCol, row).trimmed().isEmpty())
         return;
     const QString group = m_sheet.text(groupCol, row).trimmed();

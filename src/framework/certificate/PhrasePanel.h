@@ -25,6 +25,8 @@ public:
     // Picked phrases go into the first blank line instead; `addLine` adds a line to the target when that line is
     // its last (and when no line is blank), so a line stays free below.
     void fillFirstBlankLine(std::function<void()> addLine) { m_addLine = std::move(addLine); }
+    // Picked phrases replace the text of a field instead of going into a grid.
+    void setTextTarget(std::function<void(const QString &phrase)> target) { m_textTarget = std::move(target); }
 
     void LoadSelList();
     bool pickMode() const { return m_pickMode; }
@@ -45,6 +47,7 @@ private:
     int m_targetFirstRow = 1;
     std::function<void(int)> m_focusTarget;
     std::function<void()> m_addLine; // set: the first blank line takes the phrase
+    std::function<void(const QString &)> m_textTarget;
     bool m_pickMode = true;
 };
 
