@@ -14,6 +14,7 @@
 #include "certificates/FrmDiagnose10.h"
 #include "certificates/FrmDiagnose11.h"
 #include "certificates/FrmDiagnose12.h"
+#include "certificates/FrmDiagnose13.h"
 #include "certificates/FrmDIagnose17.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
@@ -36,6 +37,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(10, [] { return new FrmDiagnose10; });
     registry.add(11, [] { return new FrmDiagnose11; });
     registry.add(12, [] { return new FrmDiagnose12; });
+    registry.add(13, [] { return new FrmDiagnose13; });
     registry.add(17, [] { return new FrmDIagnose17; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);

@@ -3,6 +3,7 @@
 #include "core/KoreanText.h"
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
+#include "core/seams/Clock.h"
 #include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
@@ -207,6 +208,35 @@ bool CertificateRowsExist(const QString &yearNumber, const QString &kind)
 {
     Database db;
     return db.open(DiagnoseDb(), Database::Mode::ReadOnly) && rowsExist(db, yearNumber.trimmed(), kind);
+}
+
+int SaveChartRecord(const QString &chart, const QString &kind)
+{
+    const QDate today = Clock::today();
+    RecordBuffer &buffer = Buffer(Table::Diagnose);
+    const QString key = chart.trimmed() + kind;
+    buffer.set(QStringLiteral("Key"), key);
+    buffer.set(QStringLiteral("Yy"), today.toString(QStringLiteral("yyyy")));
+    buffer.set(QStringLiteral("No"), QStringLiteral("0001"));
+    buffer.set(QStringLiteral("Sw"), kind);
+    buffer.set(QStringLiteral("tt10"), chart.trimmed());
+    buffer.set(QStringLiteral("tt43"), today.toString(Qt::ISODate));
+    return SaveRecord(Table::Diagnose, key, DiagnoseDb(), 1);
+}
+
+bool LoadChartRecord(const QString &chart, const QString &kind)
+{
+    return FindRecord(Table::Diagnose, chart.trimmed() + kind, DiagnoseDb(), 1);
+}
+
+int DeleteChartRecords(const QString &chart, const QString &kind)
+{
+    Database db;
+    if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && db.beginTransaction(true)) {
+        db.execute(QStringLiteral("delete from diagnose where tt10 = ? and sw = ?"), {chart.trimmed(), kind});
+        db.finishTransaction();
+    }
+    return db.error().number;
 }
 
 bool CertificateExists(const QString &yearNumber, const QString &kind)

@@ -39,6 +39,15 @@ struct CertificateSave {
 // With `onlyColumns`, an existing certificate keeps every column not named (key columns are always written).
 CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
                                 const QStringList &onlyColumns = {});
+// A record kept once per patient (the psychiatric intake chart): key chart number + kind, the year of saving,
+// serial "0001" and the day of saving in tt43, no numbering. The buffer holds the kind's fields. Errors are shown
+// as SaveCertificate shows them.
+int SaveChartRecord(const QString &chart, const QString &kind);
+// Loads a patient's record of the kind into the buffer of table 77.
+bool LoadChartRecord(const QString &chart, const QString &kind);
+// Deletes every record of the kind stored for the chart; 0 also when there was none.
+int DeleteChartRecords(const QString &chart, const QString &kind);
+
 // Whether a certificate is stored under the year-number and kind.
 bool CertificateExists(const QString &yearNumber, const QString &kind);
 

@@ -133,7 +133,11 @@ void CertificateWindow::buildCommonControls()
     m_chart->setMaxLength(15); // the patient master's chart numbers are up to 15 characters
     place(m_chart, QStringLiteral("병록번호"), 1050, 660, 1800, 300, 990);
     m_yearNumber = new MaskedField(QStringLiteral("####-####"), this);
-    place(m_yearNumber, QStringLiteral("년 번 호"), 1050, 990, 1800, 300, 990);
+    QLabel *yearNumberLabel = place(m_yearNumber, QStringLiteral("년 번 호"), 1050, 990, 1800, 300, 990);
+    if (m_spec.keyedByChart) { // no year-number: the chart number is the record's key
+        m_yearNumber->hide();
+        yearNumberLabel->hide();
+    }
     m_resident = new MaskedField(QStringLiteral("&&&&&&-&&&&&&&"), this);
     m_residentLabel = place(m_resident, QStringLiteral("주민등록번호"), 7290, 990, 2100, 300, 1300);
     headTitle = new QLabel(m_spec.headCaption, this);
@@ -502,6 +506,16 @@ void CertificateWindow::chartEntered()
                 PersonSpread4.setText(col, row, text);
         }
     }
+    if (m_spec.keyedByChart) {
+        m_new = !(!chart.isEmpty() && LoadChartRecord(chart, m_spec.kind));
+        if (!m_new)
+            showStoredFields();
+        setCaptionState(m_new ? QString() : storedState);
+        markSaved();
+        if (QWidget *first = firstTextField())
+            first->setFocus();
+        return;
+    }
     bool exhausted = false;
     m_proposedNumber = NextCertificateNumber(issueDate(), m_spec.kind, &exhausted);
     m_yearNumber->setValue(m_proposedNumber);
@@ -637,6 +651,25 @@ void CertificateWindow::DiagCom_Click(int index)
 
 void CertificateWindow::saveCertificate()
 {
+    if (m_spec.keyedByChart) {
+        if (m_chart->text().trimmed().isEmpty() || !hasWhatToStore())
+            return;
+        StoreCertificateFields();
+        const int error = SaveChartRecord(m_chart->text(), m_spec.kind);
+        if (error > 0) {
+            if (!isValueRefusal(error))
+                showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
+            return;
+        }
+        m_new = false;
+        markSaved();
+        QCoreApplication::processEvents();
+        PrintCertificate();
+        QCoreApplication::processEvents();
+        ResetCertificateWindow();
+        m_chart->setFocus();
+        return;
+    }
     const QString yearNumber = m_yearNumber->value();
     if (yearNumber.size() != 8) {
         showMessage(QStringLiteral("년번호를 정확히 입력하세요"));
@@ -738,6 +771,16 @@ bool CertificateWindow::PrintCertificate()
 
 void CertificateWindow::deleteCertificate()
 {
+    if (m_spec.keyedByChart) {
+        if (m_chart->text().trimmed().isEmpty() || !hasWhatToStore()
+            || !askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
+            return;
+        if (DeleteChartRecords(m_chart->text(), m_spec.kind) > 0)
+            showMessage(QStringLiteral("데이타베이스 확인"));
+        else
+            m_chart->setFocus();
+        return;
+    }
     const QString yearNumber = m_yearNumber->value().trimmed();
     if (yearNumber.isEmpty() || m_chart->text().trimmed().isEmpty())
         return;
@@ -776,8 +819,10 @@ void CertificateWindow::reopen(const QString &chart, const QString &yearNumber)
     ResetCertificateWindow();
     chartEntered();
     QCoreApplication::processEvents();
-    m_yearNumber->setValue(QString(yearNumber).remove(u'-'));
-    yearNumberEntered();
+    if (!m_spec.keyedByChart) { // a record kept per patient came with its chart number
+        m_yearNumber->setValue(QString(yearNumber).remove(u'-'));
+        yearNumberEntered();
+    }
     if (QWidget *first = firstTextField())
         first->setFocus();
 }
@@ -808,6 +853,14 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     const bool dateField = qobject_cast<DateField *>(static_cast<QWidget *>(watched)->parentWidget()) != nullptr;
     // Down moves on from text fields only: lists and boxes keep their own Down.
     const bool textField = qobject_cast<QLineEdit *>(watched) != nullptr;
+    if (key == Qt::Key_Up && m_spec.upMovesBack && textField && !qobject_cast<MaskedField *>(watched)) {
+        for (const auto &[from, to] : enterOrder()) {
+            if (to == watched) {
+                from->setFocus();
+                return true;
+            }
+        }
+    }
     if (!enter && !(key == Qt::Key_Down && textField && watched != m_chart && !dateField))
         return QWidget::eventFilter(watched, event);
     if (watched == m_chart) {

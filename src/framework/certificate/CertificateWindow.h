@@ -67,6 +67,10 @@ struct CertificateKindSpec {
     // scroll instead.
     bool gridsShowEveryLine = true;
     bool nameLanguage = true; // the "영문명칭"/"한글명칭" choice is offered
+    // One record per patient under its chart number: no year-number, the chart number brings the record back.
+    bool keyedByChart = false;
+    // Up in a text field goes back to the field whose Enter leads to it.
+    bool upMovesBack = false;
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -138,6 +142,8 @@ protected:
     // Shows a stored certificate's columns; the default copies the field map.
     virtual void showStoredFields();
 
+    // Whether the window holds enough to be stored (a record kept per patient needs its name); saying nothing.
+    virtual bool hasWhatToStore() { return true; }
     // Kinds stored in several rows: the rows to store, and a stored certificate's rows to show.
     virtual QVector<CertificateRow> storedRows() { return {}; }
     virtual void showStoredRows(const QVector<StoredRow> &) {}

@@ -121,13 +121,17 @@ private:
     // A text that does not fit its cell is never cut off on paper: it takes a smaller size (down to a little over
     // half its own), and what still does not fit is broken into as many lines as the cell holds, anywhere in a word.
     // A single-line cell is measured across only; a wrapping one across and down.
-    void drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &text)
+    void drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &cellText)
     {
         constexpr double smallest = 0.55;
+        // Lines a text carries (joined by CR LF, as the forms store them) stay lines on paper.
+        QString text = cellText;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        const bool lines = wrap || text.contains(u'\n');
         int flags = int(alignment) | (wrap ? Qt::TextWordWrap : 0);
         const auto fits = [&](const QFont &candidate) {
             const QRectF needed = QFontMetricsF(candidate, m_painter.device()).boundingRect(area, flags, text);
-            return needed.width() <= area.width() + 0.5 && (!wrap || needed.height() <= area.height() + 0.5);
+            return needed.width() <= area.width() + 0.5 && (!lines || needed.height() <= area.height() + 0.5);
         };
         if (!fits(font)) {
             const double size = font.pointSizeF();
