@@ -133,7 +133,7 @@ void CertificateWindow::buildCommonControls()
     m_chart->setMaxLength(15); // the patient master's chart numbers are up to 15 characters
     place(m_chart, QStringLiteral("병록번호"), 1050, 660, 1800, 300, 990);
     m_yearNumber = new MaskedField(QStringLiteral("####-####"), this);
-    QLabel *yearNumberLabel = place(m_yearNumber, QStringLiteral("년 번 호"), 1050, 990, 1800, 300, 990);
+    QLabel *yearNumberLabel = place(m_yearNumber, m_spec.yearNumberCaption, 1050, 990, 1800, 300, 990);
     if (m_spec.keyedByChart) { // no year-number: the chart number is the record's key
         m_yearNumber->hide();
         yearNumberLabel->hide();
@@ -672,7 +672,7 @@ void CertificateWindow::saveCertificate()
     }
     const QString yearNumber = m_yearNumber->value();
     if (yearNumber.size() != 8) {
-        showMessage(QStringLiteral("년번호를 정확히 입력하세요"));
+        showMessage(m_spec.yearNumberMessage);
         return;
     }
     // Only the number the window proposed moves on when another workstation took it meanwhile; a number the
@@ -853,7 +853,7 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     const bool dateField = qobject_cast<DateField *>(static_cast<QWidget *>(watched)->parentWidget()) != nullptr;
     // Down moves on from text fields only: lists and boxes keep their own Down.
     const bool textField = qobject_cast<QLineEdit *>(watched) != nullptr;
-    if (key == Qt::Key_Up && m_spec.upMovesBack && textField && !qobject_cast<MaskedField *>(watched)) {
+    if (key == Qt::Key_Up && m_spec.upMovesBack && textField) {
         for (const auto &[from, to] : enterOrder()) {
             if (to == watched) {
                 from->setFocus();

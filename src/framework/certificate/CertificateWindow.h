@@ -71,6 +71,9 @@ struct CertificateKindSpec {
     bool keyedByChart = false;
     // Up in a text field goes back to the field whose Enter leads to it.
     bool upMovesBack = false;
+    // What the form calls the year-number, in its caption and in the message that refuses an incomplete one.
+    QString yearNumberCaption = QStringLiteral("년 번 호");
+    QString yearNumberMessage = QStringLiteral("년번호를 정확히 입력하세요");
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
