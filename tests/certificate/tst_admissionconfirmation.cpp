@@ -76,7 +76,8 @@ private slots:
         window.applyHandOff(m_chart);
         const QVariantMap person = row(file("db/Person.mdb"), "select * from person where code = ?", {m_chart});
         QCOMPARE(window.DiagText[0]->text(), person.value("nm").toString().trimmed());
-        const QString sex = person.value("id").toString().mid(6, 1) == "1" || person.value("id").toString().mid(6, 1) == "3" ? "남" : "여";
+        const int sexDigit = person.value("id").toString().mid(6, 1).toInt(); // odd digits are men
+        const QString sex = sexDigit % 2 == 1 ? "남" : "여";
         QCOMPARE(window.DiagText[4]->text(), sex);
         const QString code = window.DiagSheet[0]->text(1, 1);
         const QString diagnosisName = window.DiagSheet[0]->text(2, 1);

@@ -141,12 +141,13 @@ private slots:
         // Enter on a date computes the age then and moves to it.
         QTest::mouseClick(window.DiagOption[5], Qt::LeftButton, {}, QPoint(5, 5));
         window.DiagText[5]->setText("소음");
+        window.residentField()->setValue("8810281234567"); // born 1988-10-28
         window.DiagCombo[1]->setText("2020-05-01");
         window.DiagCombo[1]->editor()->setFocus();
         QTest::keyClick(window.DiagCombo[1]->editor(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), window.ageAt[0]);
         const int age = window.ageAt[0]->value().trimmed().toInt();
-        QVERIFY(age > 0);
+        QCOMPARE(age, 31);
         QVERIFY(window.ageAt[1]->value().trimmed().isEmpty()); // only the first age
         QTest::mouseClick(window.DiagCheck[0], Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(window.DiagCheck[4], Qt::LeftButton, {}, QPoint(5, 5));

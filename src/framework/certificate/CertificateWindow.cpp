@@ -462,8 +462,10 @@ void CertificateWindow::ResetCertificateWindow()
     SSTab1->setCurrentIndex(0);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
     DiagSheet[0]->setMaxRows(m_spec.diagnosisRows); // a kind that loads more lines starts over with its own
-    for (int grid = 1; grid < DiagSheet.size(); ++grid)
+    for (int grid = m_spec.textKeptOnReset ? 2 : 1; grid < DiagSheet.size(); ++grid)
         DiagSheet[grid]->clearUnlockedText(); // the form's fixed texts stay
+    if (m_spec.resetClearsChart)
+        m_chart->clear();
     if (m_spec.growableText)
         DiagSheet[1]->setMaxRows(m_spec.textRows);
     setCaptionState(QString());
@@ -577,7 +579,8 @@ void CertificateWindow::loadChartDiagnoses()
 
 void CertificateWindow::yearNumberEntered()
 {
-    ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
+    if (m_spec.yearNumberLoads)
+        ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
     QWidget *next = m_resident;
     for (const auto &[from, to] : enterOrder())
         if (from == m_yearNumber)
@@ -747,7 +750,9 @@ const Sheet &CertificateWindow::printSheet(int)
 
 bool CertificateWindow::PrintCertificate()
 {
-    if (!askYes(printName() + QStringLiteral("를 출력 합니다."), printName() + QStringLiteral(" 출력")))
+    const QString question = m_spec.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_spec.printQuestion;
+    const QString title = m_spec.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_spec.printTitle;
+    if (!askYes(question, title))
         return false;
     const int sheets = printSheetCount();
     WindowDocument document(sheets, [this](int index) -> const Sheet & { return printSheet(index); });
@@ -815,13 +820,13 @@ void CertificateWindow::searchPatient()
 
 void CertificateWindow::reopen(const QString &chart, const QString &yearNumber)
 {
-    m_chart->setText(chart);
     ResetCertificateWindow();
+    m_chart->setText(chart);
     chartEntered();
     QCoreApplication::processEvents();
     if (!m_spec.keyedByChart) { // a record kept per patient came with its chart number
         m_yearNumber->setValue(QString(yearNumber).remove(u'-'));
-        yearNumberEntered();
+        ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
     }
     if (QWidget *first = firstTextField())
         first->setFocus();

@@ -74,6 +74,14 @@ struct CertificateKindSpec {
     // What the form calls the year-number, in its caption and in the message that refuses an incomplete one.
     QString yearNumberCaption = QStringLiteral("년 번 호");
     QString yearNumberMessage = QStringLiteral("년번호를 정확히 입력하세요");
+    // Enter on the year-number shows the certificate stored under it (else only the issued list does).
+    bool yearNumberLoads = true;
+    // A reset also empties the chart number; DiagSpread(1)'s lines (the examiner's) outlast it.
+    bool resetClearsChart = false;
+    bool textKeptOnReset = false;
+    // The print question and its title where the form words them its own way; else made from printName.
+    QString printQuestion;
+    QString printTitle;
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
