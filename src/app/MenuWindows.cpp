@@ -16,6 +16,7 @@
 #include "certificates/FrmDiagnose12.h"
 #include "certificates/FrmDiagnose13.h"
 #include "certificates/FrmDiagnose14.h"
+#include "certificates/FrmDiagnose15.h"
 #include "certificates/FrmDIagnose17.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
@@ -40,6 +41,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(12, [] { return new FrmDiagnose12; });
     registry.add(13, [] { return new FrmDiagnose13; });
     registry.add(14, [] { return new FrmDiagnose14; });
+    registry.add(15, [] { return new FrmDiagnose15; });
     registry.add(17, [] { return new FrmDIagnose17; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);

@@ -199,7 +199,7 @@ private slots:
                                                {4, "사망진단서"},    {5, "출 생 증 명 서"}, {6, "건 강 진 단 서"},
                                                {7, "사산(사태)증명서"}, {8, "병 사 용 진 단 서"},
                                                {9, "심신장애자 진단서"}, {10, "수 술 기 록 부"},
-                                               {11, "후 유 장 애 진 단 서"}, {12, "입.퇴원 확인서"}, {13, "신경정신과 챠트화면"}, {14, "진료확인서"},
+                                               {11, "후 유 장 애 진 단 서"}, {12, "입.퇴원 확인서"}, {13, "신경정신과 챠트화면"}, {14, "진료확인서"}, {15, "영 문 진 단 서"},
                                                {17, "진료의뢰서(의료보호)"}};
         menu.show();
         for (const auto &[index, caption] : kinds) {
@@ -219,10 +219,10 @@ private slots:
         frmDiagnose menu;
         menu.show();
         QTest::mouseClick(menu.CmdDiag.value(20), Qt::LeftButton);
-        QTest::mouseClick(menu.CmdDiag.value(15), Qt::LeftButton);
+        QTest::mouseClick(menu.CmdDiag.value(16), Qt::LeftButton);
         QVERIFY(menu.isVisible());
         QVERIFY(menu.windows().window(20) == nullptr);
-        QVERIFY(menu.windows().window(15) == nullptr);
+        QVERIFY(menu.windows().window(16) == nullptr);
     }
 
     void startUpReadsTheConfigurationAndHidesTheSplash()
