@@ -59,8 +59,8 @@ FrmDiagnose14::FrmDiagnose14(QWidget *parent) : CertificateWindow(treatmentConfi
         auto *label = new QLabel(text, this);
         label->setGeometry(twipsRect(left, top, width, 300));
     };
-    fixed(QStringLiteral("위 사람은"), 1410, 4000, 900);
-    place(DiagDate[0], QStringLiteral("확인사항"), 2350, 4000, 1700, 300, 900);
+    place(new QLabel(QStringLiteral("위 사람은")), QStringLiteral("확인사항"), 1410, 4000, 900, 300);
+    place(DiagDate[0], QString(), 2350, 4000, 1700, 300);
     fixed(QStringLiteral("부터"), 4100, 4000, 500);
     place(DiagDate[1], QString(), 4650, 4000, 1700, 300);
     fixed(QStringLiteral("까지"), 6400, 4000, 500);
@@ -85,7 +85,6 @@ FrmDiagnose14::FrmDiagnose14(QWidget *parent) : CertificateWindow(treatmentConfi
     }
     for (QLabel *panel : std::as_const(DiagPanel))
         panel->hide();
-    resize(width(), twips(9900 + 600));
     // A picked phrase takes the first blank remark line; the ten lines do not grow.
     phrases()->fillFirstBlankLine([] {});
     initialise();

@@ -98,7 +98,7 @@ FrmDiagnose15::FrmDiagnose15(QWidget *parent) : CertificateWindow(englishCertifi
     fixed(QStringLiteral("(Signature)"), 7000, 9500, 1500);
     for (QLabel *panel : std::as_const(DiagPanel))
         panel->hide();
-    resize(width(), twips(10300));
+    hideResidentField(); // the form has no resident number; the patient lookup still fills it for sex and birth
     initialise();
 }
 
