@@ -812,8 +812,8 @@ void CertificateWindow::searchPatient()
     const QString picked = values.PickedCode.trimmed();
     if (picked.isEmpty())
         return;
+    ResetCertificateWindow(); // a new patient inherits nothing of the last one
     m_chart->setText(picked);
-    ResetCertificateWindow();
     QCoreApplication::processEvents();
     chartEntered();
 }
