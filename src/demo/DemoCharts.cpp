@@ -5,7 +5,7 @@
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 
-#include <QHash>
+#include <QMap>
 #include <algorithm>
 
 namespace qam::demo {
@@ -65,7 +65,7 @@ bool Generator::writeCharts()
             BulkWriter slip(db, catalogue.layout(Table::ChartSlip), slipColumns(maxSlipLines));
             BulkWriter present(db, catalogue.layout(Table::ChartPresent), presentColumns);
             BulkWriter dis(db, catalogue.layout(Table::ChartDis), disColumns(disSlots));
-            QHash<int, QDate> firstVisitInMonth;
+            QMap<int, QDate> firstVisitInMonth; // in patient order: the random draws below must not follow a hash order
             for (auto v = from; v != to; ++v) {
                 const Patient &p = patients.at(v->patient);
                 if (!firstVisitInMonth.contains(v->patient))
