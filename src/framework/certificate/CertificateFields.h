@@ -26,7 +26,7 @@ struct Field {
     int col = 0;
     int row = 0;
     // Limits the control to the column's width in bytes; empty for controls whose mask or type bounds them.
-    std::function<void(int bytes)> limit;
+    std::function<void(int bytes)> limit{};
 };
 using FieldMap = QVector<Field>;
 

@@ -80,8 +80,8 @@ struct CertificateKindSpec {
     bool resetClearsChart = false;
     bool textKeptOnReset = false;
     // The print question and its title where the form words them its own way; else made from printName.
-    QString printQuestion;
-    QString printTitle;
+    QString printQuestion{};
+    QString printTitle{};
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
