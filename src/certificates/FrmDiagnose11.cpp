@@ -78,13 +78,6 @@ void buildFixedGrid(Sheet &grid, int cols, int rows, const FixedText *begin, con
         grid.setText(fixed->col, fixed->row, QString::fromUtf8(fixed->text));
 }
 
-
-// "YYYYMMDD" as the form writes a date: "2026년 03월 01일".
-QString writtenDate(const QString &digits)
-{
-    return digits.mid(0, 4) + QStringLiteral("년 ") + digits.mid(4, 2) + QStringLiteral("월 ") + digits.mid(6, 2) + u'일';
-}
-
 QString blockSuffix(int section, int block)
 {
     return QStringLiteral("^%1%2").arg(section).arg(block, 2, 10, QChar(u'0'));
@@ -321,7 +314,7 @@ void FrmDiagnose11::fillFirstPage(Sheet &sheet)
     sheet.setText(4, 5, dashedAfterSix(resident));
     sheet.setText(7, 5, DiagText[1]->text().trimmed() + u' ' + DiagText[2]->text().trimmed());
     for (int i = 0; i < 3; ++i)
-        sheet.setText(i == 0 ? 4 : i == 1 ? 7 : 12, 6, writtenDate(dates[i]->value()));
+        sheet.setText(i == 0 ? 4 : i == 1 ? 7 : 12, 6, koreanDate(dates[i]->value()));
     for (int k = 1; k <= 12; ++k) {
         const QString code = line(diagnoses(), 1, k).left(8);
         const QString name = line(diagnoses(), 2, k);

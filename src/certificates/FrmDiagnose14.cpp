@@ -33,13 +33,6 @@ const CertificateKindSpec treatmentConfirmation{
     .yearNumberCaption = QStringLiteral("일련번호"),
     .yearNumberMessage = QStringLiteral("일련번호를 정확히 입력하세요"),
 };
-
-// "YYYY-MM-DD" or "YYYYMMDD" as the confirmation writes a date: "YYYY년 MM월 DD일".
-QString writtenDate(const QString &date)
-{
-    const QString digits = QString(date).remove(u'-');
-    return digits.mid(0, 4) + QStringLiteral("년 ") + digits.mid(4, 2) + QStringLiteral("월 ") + digits.mid(6, 2) + u'일';
-}
 } // namespace
 
 FrmDiagnose14::FrmDiagnose14(QWidget *parent) : CertificateWindow(treatmentConfirmation, parent)
@@ -115,10 +108,10 @@ PrintCells FrmDiagnose14::printCells()
         {.row = 7, .col = 2, .text = [this] {
              return QStringLiteral("주민번호 : ") + MaskedField::formatted(residentField()->mask(), residentField()->value());
          }},
-        {.row = 8, .col = 2, .text = [this] { return QStringLiteral("생년월일 : ") + writtenDate(birth->value()); }},
+        {.row = 8, .col = 2, .text = [this] { return QStringLiteral("생년월일 : ") + koreanDate(birth->value()); }},
         {.row = 17, .col = 2, .text = [this] {
-             return QStringLiteral("  위 사람은 ") + writtenDate(DiagDate[0]->text()) + QStringLiteral(" 부터 ")
-                    + writtenDate(DiagDate[1]->text()) + QStringLiteral(" 까지");
+             return QStringLiteral("  위 사람은 ") + koreanDate(DiagDate[0]->text()) + QStringLiteral(" 부터 ")
+                    + koreanDate(DiagDate[1]->text()) + QStringLiteral(" 까지");
          }},
     };
     for (int i = 1; i <= 6; ++i)
@@ -127,7 +120,7 @@ PrintCells FrmDiagnose14::printCells()
         cells.append({.row = 19 + j, .col = 2, .text = [this, j] {
                           return QStringLiteral("  ") + (j <= remarks().maxRows() ? remarks().text(1, j).trimmed() : QString());
                       }});
-    cells.append({.row = 32, .col = 2, .text = [this] { return writtenDate(DiagDate[2]->text()); }}); // after the remarks
+    cells.append({.row = 32, .col = 2, .text = [this] { return koreanDate(DiagDate[2]->text()); }}); // after the remarks
     for (int i = 0; i < PanelDiag.size(); ++i)
         cells.append({.row = 34 + i, .col = 2, .text = [this, i] { return PanelDiag[i]->text(); }});
     return cells;

@@ -1,9 +1,6 @@
-#include "certificates/FrmDIagnose17.h"
-#include "certificates/FrmDiagnose3.h"
-#include "certificates/FrmDiagnose8.h"
-#include "certificates/FrmDiagnose9.h"
 #include "framework/widgets/MaskedField.h"
 #include "CertificateTestSupport.h"
+#include "KindWindows.h"
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -25,16 +22,6 @@ class TestChartImport : public QObject {
     QString m_chart;     // a patient with diagnoses in this month's chart
     QString m_chartCode; // the first of them
 
-    static CertificateWindow *open(const QString &kind)
-    {
-        if (kind == "03")
-            return new FrmDiagnose3;
-        if (kind == "08")
-            return new FrmDiagnose8;
-        if (kind == "09")
-            return new FrmDiagnose9;
-        return new FrmDIagnose17;
-    }
 
 private slots:
     void initTestCase()
@@ -66,7 +53,7 @@ private slots:
         QFETCH(QString, firstCode);
         ScriptedMessages messages;
         messages.allowUnexpected(); // a patient outside medical aid is warned about in kind 17
-        std::unique_ptr<CertificateWindow> window(open(kind));
+        std::unique_ptr<CertificateWindow> window(openKind(kind));
         showActive(*window);
         window->chartField()->setText(m_chart);
         window->chartEntered();

@@ -1,14 +1,7 @@
-#include "certificates/FrmDIagnose17.h"
-#include "certificates/FrmDiagnose12.h"
-#include "certificates/FrmDiagnose13.h"
-#include "certificates/FrmDiagnose14.h"
-#include "certificates/FrmDiagnose15.h"
-#include "certificates/FrmDiagnose3.h"
-#include "certificates/FrmDiagnose8.h"
-#include "certificates/FrmDiagnose9.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "CertificateTestSupport.h"
+#include "KindWindows.h"
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -27,24 +20,6 @@ class TestLongestFields : public QObject {
     DemoFixture m_clinic;
     QString file(const QString &relative) const { return m_clinic.file(relative); }
 
-    static CertificateWindow *open(const QString &kind)
-    {
-        if (kind == "03")
-            return new FrmDiagnose3;
-        if (kind == "08")
-            return new FrmDiagnose8;
-        if (kind == "09")
-            return new FrmDiagnose9;
-        if (kind == "12")
-            return new FrmDiagnose12;
-        if (kind == "13")
-            return new FrmDiagnose13;
-        if (kind == "14")
-            return new FrmDiagnose14;
-        if (kind == "15")
-            return new FrmDiagnose15;
-        return new FrmDIagnose17;
-    }
 
 private slots:
     void initTestCase()
@@ -66,7 +41,7 @@ private slots:
         RecordingPrinter printer(file("prints"));
         ScriptedMessages messages;
         messages.allowUnexpected();
-        std::unique_ptr<CertificateWindow> window(open(kind));
+        std::unique_ptr<CertificateWindow> window(openKind(kind));
         showActive(*window);
         window->applyHandOff(chart);
         const QString yearNumber = window->yearNumberField()->value();

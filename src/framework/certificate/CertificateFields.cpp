@@ -92,9 +92,10 @@ QString dashedAfterSix(const QString &value)
     return text.size() > 6 ? text.left(6) + u'-' + text.mid(6) : text;
 }
 
-QString koreanDate(const QString &isoDate)
+QString koreanDate(const QString &date)
 {
-    return isoDate.mid(0, 4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) + u'일';
+    const QString digits = QString(date).remove(u'-');
+    return digits.mid(0, 4) + QStringLiteral("년 ") + digits.mid(4, 2) + QStringLiteral("월 ") + digits.mid(6, 2) + u'일';
 }
 
 QString checkMark(bool ticked)

@@ -64,7 +64,7 @@ QString boxMark(bool ticked, const QString &caption); // "■caption" / "□capt
 QString checkMark(bool ticked);                      // "[V]" / "[ ]"
 // A chart or resident number as the forms write it: its first 6 characters, "-", the rest (no dash without a rest).
 QString dashedAfterSix(const QString &value);
-// "YYYY-MM-DD" as the forms write a date: "YYYY년 MM월 DD일".
-QString koreanDate(const QString &isoDate);
+// "YYYY-MM-DD" (or its digits "YYYYMMDD") as the forms write a date: "YYYY년 MM월 DD일".
+QString koreanDate(const QString &date);
 
 } // namespace qam
