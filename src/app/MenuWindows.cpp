@@ -17,10 +17,14 @@
 #include "certificates/FrmDiagnose13.h"
 #include "certificates/FrmDiagnose14.h"
 #include "certificates/FrmDiagnose15.h"
+#include "certificates/FrmDiagnose16.h"
 #include "certificates/FrmDIagnose17.h"
+#include "certificates/FrmEyesight.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
 #include "search/frmList.h"
+#include "vaccination/FrmVaccine.h"
+#include "vaccination/frmVaccine_Book.h"
 
 namespace qam {
 
@@ -42,7 +46,11 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(13, [] { return new FrmDiagnose13; });
     registry.add(14, [] { return new FrmDiagnose14; });
     registry.add(15, [] { return new FrmDiagnose15; });
+    registry.add(16, [] { return new FrmDiagnose16; });
     registry.add(17, [] { return new FrmDIagnose17; });
+    registry.add(18, [] { return new FrmVaccine; });
+    registry.add(19, [] { return new FrmEyesight; });
+    registry.add(20, [] { return new frmVaccine_Book; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }

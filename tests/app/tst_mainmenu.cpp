@@ -200,7 +200,9 @@ private slots:
                                                {7, "사산(사태)증명서"}, {8, "병 사 용 진 단 서"},
                                                {9, "심신장애자 진단서"}, {10, "수 술 기 록 부"},
                                                {11, "후 유 장 애 진 단 서"}, {12, "입.퇴원 확인서"}, {13, "신경정신과 챠트화면"}, {14, "진료확인서"}, {15, "영 문 진 단 서"},
-                                               {17, "진료의뢰서(의료보호)"}};
+                                               {16, "영문진단서 (II)"}, {17, "진료의뢰서(의료보호)"},
+                                               {18, "예방접종 확인서"}, {19, "심신장애자진단서"},
+                                               {20, "예방접종실시대장"}};
         menu.show();
         for (const auto &[index, caption] : kinds) {
             QTest::mouseClick(menu.CmdDiag.value(index), Qt::LeftButton);
@@ -212,17 +214,14 @@ private slots:
         menu.windows().closeAll();
     }
 
-    void buttonsWithoutWindowsDoNothing()
+    void everyMenuButtonHasItsWindow()
     {
         QuietClinic clinic;
         FixedClipboard clipboard(QString{});
         frmDiagnose menu;
-        menu.show();
-        QTest::mouseClick(menu.CmdDiag.value(20), Qt::LeftButton);
-        QTest::mouseClick(menu.CmdDiag.value(16), Qt::LeftButton);
-        QVERIFY(menu.isVisible());
-        QVERIFY(menu.windows().window(20) == nullptr);
-        QVERIFY(menu.windows().window(16) == nullptr);
+        for (auto it = menu.CmdDiag.cbegin(); it != menu.CmdDiag.cend(); ++it)
+            QVERIFY2(it.key() == 99 || menu.windows().has(it.key()), qPrintable(QString::number(it.key())));
+        QVERIFY(menu.windows().show(42) == nullptr); // an index without a window opens nothing
     }
 
     void startUpReadsTheConfigurationAndHidesTheSplash()
@@ -264,7 +263,7 @@ private slots:
         QTest::addColumn<int>("focused"); // button index; -1 none, -2 the printer button
         QTest::addColumn<bool>("ends");
         QTest::newRow("kind button") << 2 << false;
-        QTest::newRow("button without a window") << 20 << false;
+        QTest::newRow("register button") << 20 << false;
         QTest::newRow("exit button") << 99 << false;
         QTest::newRow("printer button") << -2 << false;
         QTest::newRow("no button: the window") << -1 << true;

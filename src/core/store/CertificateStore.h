@@ -95,6 +95,7 @@ struct IssuedListColumns {
     bool byNumber = false; // by year and serial (as a number) rather than by chart number
     bool firstRowsOnly = false; // certificates of several rows: one line each, from its row with tn1 = 0
     int spareRows = 10;    // blank lines below the list
+    bool headingSorts = true; // a click on the list's heading sorts it
 };
 // Every certificate of a kind. A column the certificate table lacks is read as the default one.
 QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns = {});

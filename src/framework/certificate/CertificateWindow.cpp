@@ -401,7 +401,10 @@ void CertificateWindow::buildFooter()
 
 void CertificateWindow::LoadWindowTemplates()
 {
-    loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_spec.kind.toInt()));
+    if (m_spec.ownPrintLayout.isEmpty())
+        loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_spec.kind.toInt()));
+    else
+        loadOwnLayout(PrintSpread, m_spec.ownPrintLayout);
     loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
     loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
     loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
@@ -459,7 +462,7 @@ void CertificateWindow::ResetCertificateWindow()
     m_resident->clear();
     m_new = true;
     resetKindFields();
-    SSTab1->setCurrentIndex(0);
+    SSTab1->setCurrentIndex(m_spec.tabAfterReset);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
     DiagSheet[0]->setMaxRows(m_spec.diagnosisRows); // a kind that loads more lines starts over with its own
     for (int grid = m_spec.textKeptOnReset ? 2 : 1; grid < DiagSheet.size(); ++grid)
@@ -475,6 +478,8 @@ void CertificateWindow::ResetCertificateWindow()
 
 void CertificateWindow::applyHandOff(const QString &chart)
 {
+    if (!m_spec.takesHandOff)
+        return;
     ResetCertificateWindow();
     QCoreApplication::processEvents();
     m_chart->setText(chart);
@@ -526,6 +531,7 @@ void CertificateWindow::chartEntered()
     m_new = true;
     if (m_spec.chartImport.onChartEntered)
         loadChartDiagnoses();
+    patientEntered(chart);
     markSaved();
     m_yearNumber->setFocus();
 }
@@ -556,7 +562,7 @@ void CertificateWindow::SSTab1_Click(int tab)
     if (tab == 1)
         m_issued->showList();
     const QString chart = m_chart->text().trimmed();
-    if (tab != 2 || m_chartTabLoaded || chart.isEmpty())
+    if (tab != 2 || m_chartTabLoaded || chart.isEmpty() || !m_spec.chartTabLoads)
         return;
     m_chartTabLoaded = true;
     m_chartHistory->setMonthClickEnabled(chartMonthClicks());
@@ -616,9 +622,22 @@ void CertificateWindow::ShowCertificate(const QString &key)
     }
     m_chart->setText(Buffer(Table::Diagnose).text(QStringLiteral("tt10")));
     showStoredFields();
+    showStoredPatientNumber();
     setCaptionState(storedState);
     m_new = false;
     markSaved();
+}
+
+void CertificateWindow::showStoredPatientNumber()
+{
+    // A kind that does not store the resident number shows the stored certificate's patient's, never the number
+    // of the patient shown before.
+    const FieldMap map = fields();
+    if (std::any_of(map.begin(), map.end(), [this](const Field &field) { return field.control == m_resident; }))
+        return;
+    PatientHead head;
+    const bool found = FillHeadFromPerson(m_chart->text(), Clock::today(), head);
+    m_resident->setValue(found ? head.residentNumber : QString());
 }
 
 void CertificateWindow::showStoredFields()
@@ -719,6 +738,8 @@ void CertificateWindow::saveCertificate()
     }
     m_new = false;
     markSaved();
+    if (!m_spec.savedMessage.isEmpty())
+        showMessage(m_spec.savedMessage);
     PrintCertificate();
     QCoreApplication::processEvents();
     ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window
@@ -787,8 +808,11 @@ void CertificateWindow::deleteCertificate()
         return;
     }
     const QString yearNumber = m_yearNumber->value().trimmed();
-    if (yearNumber.isEmpty() || m_chart->text().trimmed().isEmpty())
+    if (yearNumber.size() != 8 || m_chart->text().trimmed().isEmpty()) {
+        if (!m_spec.nothingToDeleteMessage.isEmpty())
+            showMessage(m_spec.nothingToDeleteMessage);
         return;
+    }
     if (!askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
         return;
     const int error = m_spec.multiRow ? DeleteCertificateRows(yearNumber, m_spec.kind)
@@ -797,6 +821,7 @@ void CertificateWindow::deleteCertificate()
         showMessage(QStringLiteral("데이타베이스 확인"));
         return;
     }
+    ResetCertificateWindow(); // the deleted certificate leaves the window and the list
     m_chart->setFocus();
 }
 

@@ -82,6 +82,18 @@ struct CertificateKindSpec {
     // The print question and its title where the form words them its own way; else made from printName.
     QString printQuestion{};
     QString printTitle{};
+    // The print sheet is the window's own design (read from the program's copy), not the kind's layout file.
+    QString ownPrintLayout{};
+    // A chart number handed over by the main menu is taken (kinds opened only for a patient found in them: no).
+    bool takesHandOff = true;
+    // The chart tab shows the patient's chart history (else it stays empty).
+    bool chartTabLoads = true;
+    // The tab shown after a reset: 0 phrases, 1 issued certificates.
+    int tabAfterReset = 0;
+    // Said when delete finds no certificate chosen (no full year-number or no chart number); else nothing is said.
+    QString nothingToDeleteMessage{};
+    // Said after a successful save, before the print question.
+    QString savedMessage{};
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -150,6 +162,8 @@ protected:
     virtual void preparePrintSheet(Sheet &) {}
     // What Enter in a field does before the focus moves on (a lookup).
     virtual void enterAction(QWidget *) {}
+    // After a chart number was entered and its patient looked up (found or not): lookups of the kind's own.
+    virtual void patientEntered(const QString & /*chart*/) {}
     // Shows a stored certificate's columns; the default copies the field map.
     virtual void showStoredFields();
 
@@ -211,6 +225,7 @@ private:
     QString captionOf(const Field &field) const;
     QStringList fieldValues();
     void markSaved(); // what the fields hold now counts as nothing to lose
+    void showStoredPatientNumber();
 
     CertificateKindSpec m_spec;
     QLineEdit *m_chart = nullptr;

@@ -61,7 +61,7 @@ void IssuedListPanel::readList()
 
 void IssuedListPanel::SortListByColumn(int col, int row)
 {
-    if (row != 0 || col < 1)
+    if (row != 0 || col < 1 || !m_columns.headingSorts)
         return;
     showList();
     int filled = 0;
