@@ -206,6 +206,7 @@ bool Generator::writeAppointments()
 
 bool Generator::writeVaccinations()
 {
+    constexpr int maxDoses = 15;
     const auto vaccines = ::demo::vaccines();
     return createAndFill("c:\\qam\\db\\Vaccine.mdb", "Vaccine", [&](Database &db) {
         const TableCatalogue &catalogue = TableCatalogue::instance();
@@ -216,7 +217,7 @@ bool Generator::writeVaccinations()
                 return fail(setup.error());
         }
         QStringList columns{"key", "code", "ymd", "vkey", "vcode", "vNo", "vnm"};
-        for (int dose = 1; dose <= 5; ++dose)
+        for (int dose = 1; dose <= maxDoses; ++dose)
             columns << QStringLiteral("ymd%1").arg(dose) << QStringLiteral("chk%1").arg(dose);
         BulkWriter list(db, catalogue.layout(Table::VacList), columns);
         // Children get the first vaccines of the schedule: dose d about 2 * d months after birth, up to today.
@@ -228,7 +229,7 @@ bool Generator::writeVaccinations()
                                  utf(vaccines[v].code), QStringLiteral("%1").arg(v + 1, 2, 10, QChar(u'0')),
                                  utf(vaccines[v].name)};
                 bool any = false;
-                for (int dose = 1; dose <= 5; ++dose) {
+                for (int dose = 1; dose <= maxDoses; ++dose) {
                     const QDate date = p.birth.addMonths(2 * dose + v).addDays(uniform(0, 10));
                     const bool given = dose <= 3 && date <= today;
                     any = any || given;
@@ -237,6 +238,30 @@ bool Generator::writeVaccinations()
                 if (any && !list.add(row))
                     return fail(list.error());
             }
+        }
+        // Influenza, the autumn's work: about one patient in fifteen comes most years, in October (a few in
+        // November), one row per patient with a dose for each of the last ten seasons.
+        const int flu = int(vaccines.size()) > 10 ? 10 : -1;
+        for (const Patient &p : std::as_const(patients)) {
+            if (flu < 0 || !chance(0.065))
+                continue;
+            QVariantList row{p.code + u'^' + utf(vaccines[flu].key), p.code, ymd(p.birth), utf(vaccines[flu].key),
+                             utf(vaccines[flu].code), QStringLiteral("%1").arg(flu + 1, 2, 10, QChar(u'0')),
+                             utf(vaccines[flu].name)};
+            int doses = 0;
+            for (int year = today.year() - 9; year <= today.year(); ++year) {
+                const QDate date(year, chance(0.85) ? 10 : 11, uniform(1, 28));
+                if (!chance(0.9) || date > today || date < p.birth.addMonths(6))
+                    continue;
+                row << ymd(date) << 1;
+                ++doses;
+            }
+            if (doses == 0)
+                continue;
+            for (int dose = doses + 1; dose <= maxDoses; ++dose)
+                row << QStringLiteral(" ") << 0;
+            if (!list.add(row))
+                return fail(list.error());
         }
         return true;
     });
