@@ -239,11 +239,12 @@ bool Generator::writeVaccinations()
                     return fail(list.error());
             }
         }
-        // Influenza, the autumn's work: about one patient in fifteen comes most years, in October (a few in
-        // November), one row per patient with a dose for each of the last ten seasons.
+        // Influenza, the autumn's work: a quarter of a small clinic's patients (some 6,500 of a large one's) come
+        // most years, in October (a few in November); one row per patient, a dose for each of the last ten seasons.
         const int flu = int(vaccines.size()) > 10 ? 10 : -1;
+        const double fluShare = std::min(0.25, 6500.0 / std::max<qsizetype>(1, patients.size()));
         for (const Patient &p : std::as_const(patients)) {
-            if (flu < 0 || !chance(0.065))
+            if (flu < 0 || !chance(fluShare))
                 continue;
             QVariantList row{p.code + u'^' + utf(vaccines[flu].key), p.code, ymd(p.birth), utf(vaccines[flu].key),
                              utf(vaccines[flu].code), QStringLiteral("%1").arg(flu + 1, 2, 10, QChar(u'0')),

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 #include <QVariantMap>
 
@@ -71,6 +72,33 @@ public:
 private:
     PdfFolderPrintTarget m_pdf;
 };
+
+// A grown-up man of the patient master with no vaccination on record.
+inline QString unvaccinatedMan(const QString &personDb, const QString &vaccineDb)
+{
+    QSet<QString> vaccinated;
+    Database vaccines;
+    vaccines.open(vaccineDb, Database::Mode::ReadOnly);
+    Query list(vaccines);
+    if (list.exec("select distinct code from vac_list"))
+        while (list.next())
+            vaccinated.insert(list.text(0));
+    Database persons;
+    persons.open(personDb, Database::Mode::ReadOnly);
+    Query men(persons);
+    if (men.exec("select code from person where substr(id, 1, 2) < '70' and substr(id, 7, 1) = '1'"))
+        while (men.next())
+            if (!vaccinated.contains(men.text(0)))
+                return men.text(0);
+    return {};
+}
+
+// Types a text key by key, Korean included (QTest::keyClicks takes only ASCII).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), {});
+}
 
 // With QAM_KEEP_PRINTS set to a folder, a printed PDF is copied there under `name` to be looked at.
 inline bool keepPrint(const QString &file, const QString &name)

@@ -28,7 +28,7 @@ private slots:
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
         const QVariantMap vaccinated = row(file("db/Vaccine.mdb"), "select code from vac_list where vnm = 'B형간염' and ymd3 > ' ' limit 1");
         m_girl = vaccinated.value("code").toString();
-        m_adult = row(file("db/Person.mdb"), "select code from person where substr(id, 1, 2) < '70' and substr(id, 7, 1) = '1' limit 1").value("code").toString();
+        m_adult = unvaccinatedMan(file("db/Person.mdb"), file("db/Vaccine.mdb"));
         QVERIFY(!m_girl.isEmpty() && !m_adult.isEmpty());
     }
 

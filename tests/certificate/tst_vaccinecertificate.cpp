@@ -51,7 +51,7 @@ private slots:
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
         m_child = row(file("db/Vaccine.mdb"), "select code from vac_list where vnm = 'BCG(피내용)' and ymd2 > ' ' limit 1").value("code").toString();
         QVERIFY(!m_child.isEmpty());
-        m_adult = row(file("db/Person.mdb"), "select code from person where substr(id, 1, 2) < '70' and substr(id, 7, 1) = '1' limit 1").value("code").toString();
+        m_adult = unvaccinatedMan(file("db/Person.mdb"), file("db/Vaccine.mdb"));
         QVERIFY(!m_adult.isEmpty());
         QVERIFY(!row(file("db/Vaccine.mdb"), "select code from vac_list where code = ?", {m_adult}).contains("code"));
     }
