@@ -110,15 +110,16 @@ FrmEyesight::FrmEyesight(QWidget *parent) : CertificateWindow(disabledPersonCert
     place(Text[9], QStringLiteral("장래      재확인 :"), 1410, 6660, 600, 300);
     fixed(QStringLiteral(" 년후 필요.         불필요"), 2050, 6660, 2200);
     place(Text[10], QString(), 4300, 6660, 4910, 300);
-    place(Text[11], QStringLiteral("종 합\n의 견"), 1410, 6990, 7800, 300);
+    place(Text[11], QStringLiteral("종 합 의 견"), 1410, 6990, 7800, 300);
     place(Text[12], QString(), 1410, 7290, 7800, 300);
     Text[11]->setMaxLength(80);
     Text[12]->setMaxLength(80);
-    place(Text[13], QStringLiteral("등급판정"), 4200, 7650, 500, 300, 2790);
-    fixed(QStringLiteral(")  심신장애자복지법시행규칙에  의해  장애 "), 110, 7950, 3500);
-    fixed(QStringLiteral("급"), 4750, 7650, 300);
-    place(Text[14], QString(), 5100, 7650, 500, 300);
-    fixed(QStringLiteral("호 해당"), 5650, 7650, 900);
+    fixed(QStringLiteral(")  심신장애자복지법시행규칙에  의해  장애 "), 1410, 7650, 3400);
+    // The grade's caption stands at the left edge, the regulation's words between it and the grade.
+    place(Text[13], QStringLiteral("등급판정"), 4850, 7650, 500, 300)->setGeometry(twipsRect(110, 7650, 1290, 300));
+    fixed(QStringLiteral("급"), 5400, 7650, 300);
+    place(Text[14], QString(), 5750, 7650, 500, 300);
+    fixed(QStringLiteral("호 해당"), 6300, 7650, 900);
     place(issueDate, QStringLiteral("발 행 일 자"), 6240, 8030, 1700, 300);
 
     cause = new OptionGroup(Option.mid(1, 6), this);

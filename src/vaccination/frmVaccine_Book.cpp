@@ -109,20 +109,26 @@ void frmVaccine_Book::layOutList()
     using namespace RegisterColumns;
     m_list.setMaxCols(Count);
     m_list.setMaxRows(firstLineRow - 1 + 20);
-    const double widths[] = {10, 18, 30, 60, 26, 18, 40, 12, 12, 16, 14, 14, 24, 18, 20, 18};
+    m_list.setDefaultFont(QStringLiteral("돋움체"), 9);
+    // Three heading rows of the grid's own (its lettered and numbered headings hidden): the two groups over their columns,
+    // then each column's two-line heading.
+    m_list.setRowHeight(0, 0);
+    m_list.setColumnWidth(0, 0);
+    const double widths[] = {9, 16, 28, 55, 26, 17, 36, 13, 13, 14, 13, 13, 22, 16, 19, 17};
     for (int col = 1; col <= Count; ++col) {
         m_list.setColumnWidth(col, widths[col - 1]);
-        for (int row = 1; row <= 2; ++row) {
-            m_list.setText(col, row, headings(col).at(row - 1));
+        for (int row = 1; row < firstLineRow; ++row) {
             m_list.setAlignment(col, row, HAlign::Centre);
             m_list.setBold(col, row, true);
+            m_list.setBackColour(col, row, 0xE0E0E0);
         }
+        for (int line = 0; line < 2; ++line)
+            m_list.setText(col, 2 + line, headings(col).at(line));
     }
-    m_list.setText(3, 0, QStringLiteral("             피접종자    인적사항"));
-    m_list.setText(8, 0, QStringLiteral("    예방접종내역"));
-    for (int col = 1; col <= Count; ++col)
-        if (m_list.text(col, 0).isEmpty())
-            m_list.setText(col, 0, QStringLiteral(" "));
+    m_list.setText(Name, 1, QStringLiteral("피접종자 인적사항"));
+    m_list.addSpan(Name, 1, Guardian - Name + 1, 1);
+    m_list.setText(Vaccine, 1, QStringLiteral("예방접종내역"));
+    m_list.addSpan(Vaccine, 1, Institution - Vaccine + 1, 1);
     for (int row = 1; row <= m_list.maxRows(); ++row)
         for (int col = 1; col <= Count; ++col)
             m_list.setLocked(col, row, true);

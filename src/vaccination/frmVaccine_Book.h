@@ -36,14 +36,14 @@ public:
     SheetView *listView() const { return m_view; }
 
     static constexpr int firstYear = 1997;
-    static constexpr int firstLineRow = 3;
+    static constexpr int firstLineRow = 4; // below the groups and the columns' two-line headings
 
     // The flows, named after what starts them.
     void DiagCom_Click(int index);
     void fetchMonth();
     void searchPatient();
     bool printRegister();
-    // The lines the register shows (from row 3 on), as printed.
+    // The lines the register shows, as printed.
     QVector<QStringList> shownLines() const;
 
 private:

@@ -72,7 +72,7 @@ private slots:
         const QVector<QStringList> lines = window.shownLines();
         QCOMPARE(lines.size(), expected);
         QCOMPARE(window.Sp_List().text(RegisterColumns::Serial, frmVaccine_Book::firstLineRow), QStringLiteral("1"));
-        QCOMPARE(window.Sp_List().text(RegisterColumns::Vaccine, 2), QStringLiteral("접종명"));
+        QCOMPARE(window.Sp_List().text(RegisterColumns::Vaccine, frmVaccine_Book::firstLineRow - 1), QStringLiteral("접종명"));
         for (int i = 1; i < lines.size(); ++i)
             QVERIFY(lines.at(i - 1).at(RegisterColumns::Date - 1) <= lines.at(i).at(RegisterColumns::Date - 1));
         const QStringList first = lines.first();
