@@ -5,9 +5,12 @@
 #include "certificates/FrmDiagnose13.h"
 #include "certificates/FrmDiagnose14.h"
 #include "certificates/FrmDiagnose15.h"
+#include "certificates/FrmDiagnose16.h"
+#include "certificates/FrmEyesight.h"
 #include "certificates/FrmDiagnose3.h"
 #include "certificates/FrmDiagnose8.h"
 #include "certificates/FrmDiagnose9.h"
+#include "vaccination/FrmVaccine.h"
 
 namespace certificatetest {
 
@@ -22,6 +25,9 @@ inline qam::CertificateWindow *openKind(const QString &kind)
     case 13: return new qam::FrmDiagnose13;
     case 14: return new qam::FrmDiagnose14;
     case 15: return new qam::FrmDiagnose15;
+    case 16: return new qam::FrmDiagnose16;
+    case 18: return new qam::FrmVaccine;
+    case 19: return new qam::FrmEyesight;
     default: return new qam::FrmDIagnose17;
     }
 }

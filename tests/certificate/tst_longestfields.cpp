@@ -31,7 +31,7 @@ private slots:
     void everyFieldAtItsLongest_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"03", "08", "09", "12", "13", "14", "15", "17"})
+        for (const char *kind : {"03", "08", "09", "12", "13", "14", "15", "16", "17", "18", "19"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void everyFieldAtItsLongest()
@@ -43,7 +43,9 @@ private slots:
         messages.allowUnexpected();
         std::unique_ptr<CertificateWindow> window(openKind(kind));
         showActive(*window);
-        window->applyHandOff(chart);
+        window->ResetCertificateWindow();
+        window->chartField()->setText(chart); // as typed: not every kind takes the main menu's chart number
+        window->chartEntered();
         const QString yearNumber = window->yearNumberField()->value();
         QString longest;
         while (longest.size() < 100)
@@ -62,6 +64,8 @@ private slots:
                     if (!grid->format(col, row).locked)
                         grid->setText(col, row, longest);
 
+        if (!window->kindSpec().savedMessage.isEmpty())
+            messages.expect(window->kindSpec().savedMessage);
         messages.expect("출력", MessageAnswer::Yes);
         QTest::keyClick(window.get(), Qt::Key_Insert);
         // A record kept per patient is stored under its chart number.
