@@ -16,15 +16,6 @@
 using namespace qam;
 using namespace certificatetest;
 
-namespace {
-// Types text as key presses, one character each (Korean included, as the input method delivers it).
-void type(QWidget *field, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, field, Qt::Key_unknown, QString(c), {});
-}
-} // namespace
-
 class TestHealthCertificate : public QObject {
     Q_OBJECT
 
@@ -104,9 +95,9 @@ private slots:
         for (int i = 0; i < 8; ++i) // name, sex, birth date, age, address 1 and 2, telephone
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), window.DiagText[5]);
-        type(window.DiagText[5], QStringLiteral("특이사항 없음"));
+        typeText(window.DiagText[5], QStringLiteral("특이사항 없음"));
         QTest::keyClick(window.DiagText[5], Qt::Key_Return);
-        type(window.DiagText[6], QStringLiteral("취업용"));
+        typeText(window.DiagText[6], QStringLiteral("취업용"));
         QTest::keyClick(window.DiagText[6], Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), window.DiagCombo[1]->editor());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -114,7 +105,7 @@ private slots:
         QTest::keyClick(window.DiagCheck[0], Qt::Key_Space);
         window.DiagCheck[2]->setFocus();
         QTest::keyClick(window.DiagCheck[2], Qt::Key_Space);
-        type(window.DiagText[7], QStringLiteral("혈액검사"));
+        typeText(window.DiagText[7], QStringLiteral("혈액검사"));
         QVERIFY(window.DiagCheck[0]->isChecked() && !window.DiagCheck[1]->isChecked() && window.DiagCheck[2]->isChecked());
 
         messages.expect("건강진단서를 출력 합니다.", MessageAnswer::Yes);
