@@ -156,7 +156,7 @@ FieldMap FrmEyesight::fields()
                      cause->setValue(code >= 1 && code <= 5 ? code : stored.isEmpty() ? 0 : 6);
                      Text[4]->setText(code >= 1 && code <= 5 ? QString() : stored);
                  },
-                 cause, 0, 0, {}};
+                 Text[4], 0, 0, textField(QStringLiteral("tt17"), Text[4]).limit}; // the other cause's text fills the column
     map += Field{QStringLiteral("tt18"), [this] { return purpose->value() ? QString::number(purpose->value()) : QString(); },
                  [this](const QString &v) { purpose->setValue(v.trimmed().size() == 1 ? v.trimmed().toInt() : 0); },
                  purpose, 0, 0, {}};

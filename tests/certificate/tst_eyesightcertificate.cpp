@@ -162,6 +162,12 @@ private slots:
         QCOMPARE(window.purpose->value(), 1);
         QCOMPARE(window.Text[11]->text(), QStringLiteral("양안 시력 저하로 일상생활에 상당한 제한이 있음"));
 
+        // The other cause's text stops at its column's 60 bytes (30 Korean characters).
+        window.Text[4]->clear();
+        window.Text[4]->setFocus();
+        typeText(window.Text[4], QString(40, u'가'));
+        QCOMPARE(window.Text[4]->text().size(), 30);
+
         // The chart tab stays empty in this window.
         window.SSTab1->setCurrentIndex(2);
         window.SSTab1_Click(2);
