@@ -1,5 +1,7 @@
 #include "DiseaseTab.h"
 
+#include "TabControls.h"
+
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
@@ -24,30 +26,14 @@ namespace qam {
 
 namespace {
 constexpr int minResultRows = 10;
-
-void loadLayout(Sheet &sheet, const QString &file, int columns)
-{
-    loadTabFile(sheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file), nullptr);
-    if (sheet.maxCols() < columns)
-        sheet.setMaxCols(columns);
-}
-
-QLineEdit *field(QWidget *parent, const QString &label, int left, int top, int width)
-{
-    auto *caption = new QLabel(label, parent);
-    caption->setGeometry(twipsRect(left, top, 1100, 300));
-    auto *edit = new QLineEdit(parent);
-    edit->setGeometry(twipsRect(left + 1150, top, width, 300));
-    return edit;
-}
 } // namespace
 
 DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_progress(progress)
 {
-    Text7 = field(this, QStringLiteral("병명코드"), 120, 120, 1400);
-    Text8 = field(this, QStringLiteral("영문명칭"), 120, 480, 5000);
-    Text9 = field(this, QStringLiteral("한글명칭"), 120, 840, 5000);
-    Text10 = field(this, QStringLiteral("자기코드"), 120, 1200, 1400);
+    Text7 = labelledEdit(this, QStringLiteral("병명코드"), 120, 120, 1400);
+    Text8 = labelledEdit(this, QStringLiteral("영문명칭"), 120, 480, 5000);
+    Text9 = labelledEdit(this, QStringLiteral("한글명칭"), 120, 840, 5000);
+    Text10 = labelledEdit(this, QStringLiteral("자기코드"), 120, 1200, 1400);
     Text7->setMaxLength(10);
     Text10->setMaxLength(10);
     auto *departmentLabel = new QLabel(QStringLiteral("진 료 과"), this);
@@ -63,20 +49,20 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent) : QWidget(parent
     SSCommand11 = new QPushButton(QStringLiteral("삭제(F12)"), this);
     SSCommand11->setGeometry(twipsRect(6600, 660, 1300, 450));
 
-    Text23 = field(this, QStringLiteral("코드 찾기"), 120, 1800, 1200);
-    Text22 = field(this, QStringLiteral("자기코드"), 2600, 1800, 1000);
-    Text21 = field(this, QStringLiteral("한글명칭"), 4900, 1800, 2000);
-    Text20 = field(this, QStringLiteral("영문명칭"), 8200, 1800, 2000);
+    Text23 = labelledEdit(this, QStringLiteral("코드 찾기"), 120, 1800, 1200);
+    Text22 = labelledEdit(this, QStringLiteral("자기코드"), 2600, 1800, 1000);
+    Text21 = labelledEdit(this, QStringLiteral("한글명칭"), 4900, 1800, 2000);
+    Text20 = labelledEdit(this, QStringLiteral("영문명칭"), 8200, 1800, 2000);
     Combo8 = new QComboBox(this);
     Combo8->addItems(departmentFilterChoices());
     Combo8->setGeometry(twipsRect(11500, 1800, 2000, 300));
     Check2 = new QCheckBox(QStringLiteral("복합조건"), this);
     Check2->setGeometry(twipsRect(13600, 1800, 1300, 300));
 
-    loadLayout(chapters, QStringLiteral("datadissel0.ss2"), 2);
-    loadLayout(ranges, QStringLiteral("datadissel1.ss2"), 4);
-    loadLayout(blocks, QStringLiteral("datadissel2.ss2"), 4);
-    loadLayout(results, QStringLiteral("datadis.ss2"), 5);
+    loadGridLayout(chapters, QStringLiteral("datadissel0.ss2"), 2);
+    loadGridLayout(ranges, QStringLiteral("datadissel1.ss2"), 4);
+    loadGridLayout(blocks, QStringLiteral("datadissel2.ss2"), 4);
+    loadGridLayout(results, QStringLiteral("datadis.ss2"), 5);
     const QList<QPair<SheetView **, Sheet *>> views{
         {&vaSpread9, &chapters}, {&vaSpread3, &ranges}, {&vaSpread4, &blocks}, {&vaSpread2, &results}};
     for (const auto &[view, sheet] : views) {
@@ -297,12 +283,7 @@ void DiseaseTab::remove()
     const QString code = Text7->text().trimmed();
     if (code.isEmpty() || Text8->text().trimmed().isEmpty())
         return;
-    Message question;
-    question.text = QStringLiteral("자료를 지웁니다.");
-    question.title = QStringLiteral("자료 삭제");
-    question.buttons = MessageButtons::YesNo;
-    question.defaultAnswer = MessageAnswer::Yes;
-    if (messages().show(question) != MessageAnswer::Yes)
+    if (!askDelete())
         return;
     if (DeleteRecord(Table::Dis, code, DisDb(), 1) > 0) {
         showMessage(QStringLiteral("데이타베이스 확인"));
@@ -359,16 +340,10 @@ bool DiseaseTab::eventFilter(QObject *watched, QEvent *event)
         return false;
     case Qt::Key_Insert: save(); return true;
     case Qt::Key_F12: remove(); return true;
-    case Qt::Key_Escape: {
-        Message question;
-        question.text = QStringLiteral("종료합니다.");
-        question.title = QStringLiteral("작업 종료");
-        question.buttons = MessageButtons::YesNo;
-        question.defaultAnswer = MessageAnswer::Yes;
-        if (messages().show(question) == MessageAnswer::Yes)
+    case Qt::Key_Escape:
+        if (askEndProgram())
             emit endProgramAsked();
         return true;
-    }
     default: return QWidget::eventFilter(watched, event);
     }
 }

@@ -1,6 +1,9 @@
 #include "frmdata.h"
 
 #include "DiseaseTab.h"
+#include "FeeTab.h"
+#include "InsurerTab.h"
+#include "PostTab.h"
 #include "core/CodePick.h"
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
@@ -20,7 +23,7 @@
 namespace qam {
 
 namespace {
-constexpr int diseaseTab = 2, closeTab = 8;
+constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, closeTab = 8;
 } // namespace
 
 frmdata::frmdata(QWidget *parent)
@@ -33,21 +36,29 @@ frmdata::frmdata(QWidget *parent)
     SSTab1 = new QTabWidget(this);
     ProgressBar1 = new QProgressBar(this);
     m_diseases = new DiseaseTab(ProgressBar1);
+    m_postCodes = new PostTab(ProgressBar1);
+    m_insurers = new InsurerTab(ProgressBar1);
+    m_feeItems = new FeeTab(ProgressBar1);
+    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems};
     const QStringList captions{QStringLiteral("우편번호"), QStringLiteral("조합기호"), QStringLiteral("병명자료"),
                                QStringLiteral("수가약품"), QStringLiteral("공휴일"),   QStringLiteral("병명모음"),
                                QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("종  료")};
     for (int tab = 0; tab < captions.size(); ++tab)
-        SSTab1->addTab(tab == diseaseTab ? static_cast<QWidget *>(m_diseases) : new QWidget, captions.at(tab));
+        SSTab1->addTab(pages.value(tab, nullptr) ? pages.at(tab) : new QWidget, captions.at(tab));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1, 1);
     layout->addWidget(ProgressBar1);
     connect(SSTab1, &QTabWidget::currentChanged, this, &frmdata::SSTab1_Click);
     connect(m_diseases, &DiseaseTab::endProgramAsked, this, &frmdata::endProgram);
-    m_diseases->setPicking(handOff().PickMode > 0, [this](const QString &code, const QString &name) {
-        handOff().PickedCode = code;
-        handOff().PickedName = name;
-        accept();
-    });
+    connect(m_postCodes, &PostTab::endProgramAsked, this, &frmdata::endProgram);
+    connect(m_insurers, &InsurerTab::endProgramAsked, this, &frmdata::endProgram);
+    connect(m_feeItems, &FeeTab::endProgramAsked, this, &frmdata::endProgram);
+    const bool picking = handOff().PickMode > 0;
+    const auto picked = [this](const QString &code, const QString &name) { pick(code, name); };
+    m_diseases->setPicking(picking, picked);
+    m_postCodes->setPicking(picking, picked);
+    m_insurers->setPicking(picking, picked);
+    m_feeItems->setPicking(picking, picked);
     activateByPickMode();
     // No default button: Enter in a control that does not take it (a check box, a list, a grid) would otherwise
     // save a half-edited row. Only the Ins key and the button itself act.
@@ -57,22 +68,35 @@ frmdata::frmdata(QWidget *parent)
     }
 }
 
+void frmdata::pick(const QString &code, const QString &name)
+{
+    handOff().PickedCode = code;
+    handOff().PickedName = name;
+    accept();
+}
+
 void frmdata::activateByPickMode()
 {
-    // Only the disease tab is a pick target so far; every other request opens on the first tab.
-    if (handOff().PickMode == 3) {
-        SSTab1->setCurrentIndex(diseaseTab);
-        SSTab1_Click(diseaseTab);
-    } else {
-        SSTab1->setCurrentIndex(0);
-    }
+    const int mode = handOff().PickMode;
+    const int tab = mode == 1 ? postTab : mode == 2 ? insurerTab : mode == 3 ? diseaseTab : mode == 4 ? feeTab : 0;
+    SSTab1->setCurrentIndex(tab);
+    SSTab1_Click(tab);
+    // A post code asked for by its address is searched at once.
+    if (mode == 1)
+        m_postCodes->searchAddress(handOff().PickedName);
 }
 
 void frmdata::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (handOff().PickMode == 3)
-        (Setup::text(110) == QStringLiteral("YES") ? m_diseases->Text21 : m_diseases->Text20)->setFocus();
+    const bool korean = Setup::text(110) == QStringLiteral("YES");
+    switch (handOff().PickMode) {
+    case 1: m_postCodes->Text2->setFocus(); break;
+    case 2: m_insurers->Text6->setFocus(); break;
+    case 3: (korean ? m_diseases->Text21 : m_diseases->Text20)->setFocus(); break;
+    case 4: (Setup::text(111) == QStringLiteral("YES") ? m_feeItems->Text19 : m_feeItems->Text24)->setFocus(); break;
+    default: break;
+    }
 }
 
 void frmdata::SSTab1_Click(int tab)
@@ -96,7 +120,6 @@ void frmdata::endProgram()
 
 void frmdata::keyPressEvent(QKeyEvent *event)
 {
-    const bool onDiseases = SSTab1->currentIndex() == diseaseTab;
     switch (event->key()) {
     case Qt::Key_Escape: reject(); return;
     case Qt::Key_Return:
@@ -106,12 +129,22 @@ void frmdata::keyPressEvent(QKeyEvent *event)
             button->click();
         return;
     case Qt::Key_Insert:
-        if (onDiseases)
-            m_diseases->save();
+        switch (SSTab1->currentIndex()) {
+        case postTab: m_postCodes->save(); break;
+        case insurerTab: m_insurers->save(); break;
+        case diseaseTab: m_diseases->save(); break;
+        case feeTab: m_feeItems->save(); break;
+        default: break; // the other tabs have no save of their own for Ins
+        }
         return;
     case Qt::Key_F12:
-        if (onDiseases)
-            m_diseases->remove();
+        switch (SSTab1->currentIndex()) {
+        case postTab: m_postCodes->remove(); break;
+        case insurerTab: m_insurers->remove(); break;
+        case diseaseTab: m_diseases->remove(); break;
+        case feeTab: m_feeItems->remove(); break;
+        default: break;
+        }
         return;
     default: QDialog::keyPressEvent(event);
     }

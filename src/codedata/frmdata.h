@@ -9,9 +9,13 @@ class QTabWidget;
 namespace qam {
 
 class DiseaseTab;
+class FeeTab;
+class InsurerTab;
+class PostTab;
 
-// The clinic's code data window: code tables on nine tabs. A certificate window opens it (pick mode 3) to pick a
-// disease; a double click on a found disease hands its code and name back and closes it.
+// The clinic's code data window: code tables on nine tabs. A window opens it to pick a post code (pick mode 1), an
+// insurer (2), a disease (3) or a fee item (4); a double click on a found row hands its code and name back and
+// closes it.
 class frmdata : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +24,9 @@ public:
     QTabWidget *SSTab1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     DiseaseTab *diseases() const { return m_diseases; }
+    PostTab *postCodes() const { return m_postCodes; }
+    InsurerTab *insurers() const { return m_insurers; }
+    FeeTab *feeItems() const { return m_feeItems; }
 
     // What ending the whole program does; the default quits every event loop of the application.
     void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
@@ -32,8 +39,12 @@ protected:
 private:
     void activateByPickMode();
     void endProgram();
+    void pick(const QString &code, const QString &name);
 
     DiseaseTab *m_diseases = nullptr;
+    PostTab *m_postCodes = nullptr;
+    InsurerTab *m_insurers = nullptr;
+    FeeTab *m_feeItems = nullptr;
     std::function<void()> m_endProgram;
     bool m_activated = false;
 };

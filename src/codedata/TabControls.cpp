@@ -1,0 +1,85 @@
+#include "TabControls.h"
+
+#include "core/RecordLayer.h"
+#include "core/seams/Messages.h"
+#include "data/engine/ClinicPaths.h"
+#include "framework/sheet/SheetFile.h"
+#include "framework/sheet/Sheet.h"
+#include "framework/widgets/Twips.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace qam {
+
+namespace {
+constexpr int minResultRows = 10;
+
+bool askYesNo(const QString &text, const QString &title)
+{
+    Message question;
+    question.text = text;
+    question.title = title;
+    question.buttons = MessageButtons::YesNo;
+    question.defaultAnswer = MessageAnswer::Yes;
+    return messages().show(question) == MessageAnswer::Yes;
+}
+} // namespace
+
+QLineEdit *labelledEdit(QWidget *parent, const QString &label, int left, int top, int width, int labelWidth)
+{
+    auto *caption = new QLabel(label, parent);
+    caption->setGeometry(twipsRect(left, top, labelWidth, 300));
+    auto *edit = new QLineEdit(parent);
+    edit->setGeometry(twipsRect(left + labelWidth + 50, top, width, 300));
+    return edit;
+}
+
+QLabel *statusPanel(QWidget *parent, int left, int top)
+{
+    auto *panel = new QLabel(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setGeometry(twipsRect(left, top, 900, 300));
+    return panel;
+}
+
+void loadGridLayout(Sheet &sheet, const QString &file, int columns)
+{
+    QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/ss_tab/") + file;
+    loadTabFile(sheet, path, nullptr);
+    if (sheet.maxCols() < columns)
+        sheet.setMaxCols(columns);
+}
+
+bool askDelete()
+{
+    return askYesNo(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제"));
+}
+
+bool askEndProgram()
+{
+    return askYesNo(QStringLiteral("종료합니다."), QStringLiteral("작업 종료"));
+}
+
+void fillResults(Sheet &grid, const QVector<QStringList> &rows, QProgressBar *progress)
+{
+    grid.clearBlock(-1, -1, -1, -1);
+    grid.setMaxRows(std::max(minResultRows, int(rows.size())));
+    progress->setMaximum(std::max(1, int(rows.size())));
+    grid.setRowTexts(1, 1, rows);
+    progress->setValue(int(rows.size()));
+    grid.setActiveCell(1, 1);
+}
+
+void reportWriteError(int error, const QString &path)
+{
+    if (error > 0 && !isValueRefusal(error))
+        showMessage((path.isEmpty() ? QString() : path + u' ') + QStringLiteral("데이타베이스 확인"));
+}
+
+} // namespace qam

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
+namespace qam {
+
+class Sheet;
+
+// What the tabs of the code data window share: a caption with its entry field, the grid layouts, the status
+// panel, the questions, and the result grids' fill.
+QLineEdit *labelledEdit(QWidget *parent, const QString &label, int left, int top, int width, int labelWidth = 1100);
+QLabel *statusPanel(QWidget *parent, int left, int top);
+// A grid layout of the clinic's folder (else the program's copy), given at least `columns` columns.
+void loadGridLayout(Sheet &sheet, const QString &file, int columns);
+// "자료를 지웁니다." (Yes/No); "종료합니다." (Yes/No).
+bool askDelete();
+bool askEndProgram();
+// The common search pattern: the grid emptied (10 lines at least), then one line per row with the progress bar
+// counting.
+void fillResults(Sheet &grid, const QVector<QStringList> &rows, QProgressBar *progress);
+// "데이타베이스 확인" after a failed write (a value the record layer refused is already named by its caption);
+// `path` comes first when given.
+void reportWriteError(int error, const QString &path = {});
+
+} // namespace qam
