@@ -11,10 +11,6 @@
 namespace qam::demo {
 
 namespace {
-QString utf(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList slipColumns(int lines)
 {

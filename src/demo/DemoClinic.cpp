@@ -14,12 +14,12 @@ namespace qam::demo {
 
 DemoSize DemoSize::standard()
 {
-    return {360, 2, 3600, 14, 80};
+    return {360, 2, 3600, 14, 80, 25, 3000};
 }
 
 DemoSize DemoSize::large()
 {
-    return {100000, 10, 100000, 120, 100000};
+    return {100000, 10, 100000, 120, 100000, 250, 50000};
 }
 
 bool clinicExists(const QString &root)

@@ -11,6 +11,8 @@ struct DemoSize {
     int visitsPerYear = 0;
     int chartMonths = 0;   // monthly chart databases, ending with the current month
     int certificates = 0;
+    int roadsPerArea = 25; // road-address post codes of each area of the fictitious content
+    int feeItems = 3000;   // generated fee items, beside the content's own
 
     static DemoSize standard(); // the demo clinic a new user starts on
     static DemoSize large();    // the clinic the benchmarks run on

@@ -9,10 +9,6 @@
 namespace qam::demo {
 
 namespace {
-QString utf(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Favourite lists and phrases share one shape: key = group + "^" + code.
 QString groupKey(const QString &group, const QString &code)
@@ -102,7 +98,7 @@ bool Generator::writeCodeTables()
             if (!johap.add({utf(i.code), i.cls, utf(i.name), 0, 0}))
                 return fail(johap.error());
         }
-        return true;
+        return writeGeneratedInsurers(johap);
     });
     const bool posts = insurers && createAndFill("c:\\qam\\db\\Post.mdb", "Post", [&](Database &db) {
         BulkWriter post(db, catalogue.layout(Table::Post), {"Code", "Nm", "tn1", "tn2"});
@@ -110,7 +106,8 @@ bool Generator::writeCodeTables()
             if (!post.add({utf(p.code), utf(p.area), 0, 0}))
                 return fail(post.error());
         }
-        return true;
+        BulkWriter roads(db, catalogue.layout(Table::Post), {"Code", "Nm", "tn1", "tn2", "tt1", "tt2"});
+        return writeGeneratedPostCodes(roads);
     });
     const bool fees = posts && createAndFill("c:\\qam\\db\\Medi.mdb", "Medi", [&](Database &db) {
         BulkWriter medi(db, catalogue.layout(Table::Medi),
@@ -131,7 +128,8 @@ bool Generator::writeCodeTables()
                               QString::number(today.year()) + "0101", base, base * 1.02, base * 1.05, 0, 0}))
                 return fail(special.error());
         }
-        return true;
+        BulkWriter generated(db, catalogue.layout(Table::Medi), generatedFeeColumns());
+        return writeGeneratedFeeItems(generated);
     });
     const bool favourites = fees && createAndFill("c:\\qam\\db\\Select.mdb", "Select", [&](Database &db) {
         BulkWriter dis(db, catalogue.layout(Table::FavouriteDis), {"Key", "Code", "Gp", "Nm", "Kwa"});

@@ -62,6 +62,11 @@ public:
     bool writeAppointments();
     bool writeVaccinations();
     bool writePictures();
+    // The larger code tables (DemoCodeRows.cpp), written with the tables' other rows.
+    bool writeGeneratedPostCodes(class BulkWriter &post);    // Code, Nm, tn1, tn2, tt1, tt2
+    bool writeGeneratedInsurers(class BulkWriter &johap);    // Code, Gb, Nm, tn1, tn2
+    bool writeGeneratedFeeItems(class BulkWriter &medi);     // generatedFeeColumns()
+    static QStringList generatedFeeColumns();
 
     // Helpers.
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
@@ -86,6 +91,12 @@ public:
     QVector<Visit> visits; // in date and time order
     QString error;
 };
+
+// The fictitious content's texts are UTF-8.
+inline QString utf(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QString ymd(const QDate &date);       // "YYYYMMDD"
 QString isoDate(const QDate &date);   // "YYYY-MM-DD"

@@ -14,10 +14,6 @@
 namespace qam::demo {
 
 namespace {
-QString utf(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The patient master keeps a shorter insurer name than the insurer table: drop leading words until it fits.
 QString shortInsurerName(const QString &name)
