@@ -32,7 +32,7 @@ QString searchColumns()
         columns += QStringLiteral(",dcode%1").arg(i);
     columns += QStringLiteral(",jk5");
     for (int i = 1; i <= 5; ++i)
-        columns += QStringLiteral(",price%15").arg(i);
+        columns += QStringLiteral(",price%1").arg(i) + u'5'; // the current generation's prices
     return columns + QStringLiteral(",tn1");
 }
 

@@ -41,11 +41,11 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
         {QStringLiteral("분류"), feeClassChoices()},     {QStringLiteral("확장"), feeExtensionChoices()},
         {QStringLiteral("일반"), feeGeneralChoices()},   {QStringLiteral("추가"), feeTypeChoices()},
         {QStringLiteral("마약구분"), feeNarcoticChoices()}};
-    const int lefts[] = {120, 3900, 7700, 120, 3900};
+    const int lefts[] = {120, 3800, 7750, 120, 3800}, widths[] = {2600, 2900, 2200, 2600, 2000};
     for (int i = 0; i < 5; ++i)
         MediCombo.append(labelledCombo(this, lists.at(i).first, lists.at(i).second, lefts[i], i < 3 ? 480 : 840,
-                                       i == 1 ? 2900 : 2600, 900));
-    Text12 = labelledEdit(this, QStringLiteral("단위"), 7700, 840, 1200, 900);
+                                       widths[i], 900));
+    Text12 = labelledEdit(this, QStringLiteral("단위"), 7750, 840, 1200, 900);
     Text13 = labelledEdit(this, QStringLiteral("청구 적용 유효 일자"), 120, 1200, 1100, 1900);
     Text14 = labelledEdit(this, QStringLiteral("청구 1주내 적용 숫자"), 3300, 1200, 800, 1900);
     Text15 = labelledEdit(this, QStringLiteral("청구 1월내 적용 숫자"), 6200, 1200, 800, 1900);
@@ -53,15 +53,15 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
     Text28->setGeometry(twipsRect(9200, 1200, 800, 300));
     Text28->setEnabled(false);
     Check7 = new QCheckBox(QStringLiteral("자기수가 만들기"), this);
-    Check7->setGeometry(twipsRect(10300, 480, 1900, 300));
+    Check7->setGeometry(twipsRect(11050, 480, 1900, 300));
     Check10 = new QCheckBox(QStringLiteral("관행가 처리"), this);
-    Check10->setGeometry(twipsRect(10300, 840, 1900, 300));
+    Check10->setGeometry(twipsRect(11050, 840, 1900, 300));
     SSCommand13 = new QPushButton(QStringLiteral("저장(Ins)"), this);
     SSCommand14 = new QPushButton(QStringLiteral("Clear"), this);
     SSCommand15 = new QPushButton(QStringLiteral("삭제(F12)"), this);
     int top = 120;
     for (QPushButton *button : {SSCommand13, SSCommand14, SSCommand15}) {
-        button->setGeometry(twipsRect(12500, top, 1300, 380));
+        button->setGeometry(twipsRect(13300, top, 1300, 380));
         top += 420;
     }
 
@@ -85,14 +85,14 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
 
     Text17 = labelledEdit(this, QStringLiteral("찾기 : 코드"), 120, 5330, 1100, 1100);
     Text18 = labelledEdit(this, QStringLiteral("보험코드"), 2500, 5330, 1100, 800);
-    Text19 = labelledEdit(this, QStringLiteral("한글명칭"), 4600, 5330, 1800, 800);
-    Text24 = labelledEdit(this, QStringLiteral("영문명칭"), 7400, 5330, 1800, 800);
-    MediCombo.append(labelledCombo(this, QString(), feeClassChoices(), 10250, 5330, 1900));
-    MediCombo.append(labelledCombo(this, QString(), feeTypeChoices(), 12200, 5330, 1500));
+    Text19 = labelledEdit(this, QStringLiteral("한글명칭"), 4600, 5330, 1500, 800);
+    Text24 = labelledEdit(this, QStringLiteral("영문명칭"), 7050, 5330, 1500, 800);
+    MediCombo.append(labelledCombo(this, QString(), feeClassChoices(), 9550, 5330, 1900));
+    MediCombo.append(labelledCombo(this, QString(), feeTypeChoices(), 11500, 5330, 1600));
     Check3 = new QCheckBox(QStringLiteral("복합조건"), this);
-    Check3->setGeometry(twipsRect(13750, 5200, 1300, 280));
+    Check3->setGeometry(twipsRect(13200, 5200, 1700, 280));
     Check8 = new QCheckBox(QStringLiteral("자기수가만"), this);
-    Check8->setGeometry(twipsRect(13750, 5480, 1300, 280));
+    Check8->setGeometry(twipsRect(13200, 5480, 1700, 280));
     Check8->setChecked(true);
 
     loadGridLayout(results, QStringLiteral("datamedi.ss2"), 27);

@@ -58,8 +58,9 @@ QVector<PostRow> SearchPostCodes(PostField field, const QString &text)
 
 QString shownPostCode(const QString &code)
 {
+    // The old six-digit codes take their dash; the five-digit road-address codes are written without one.
     const QString trimmed = code.trimmed();
-    return trimmed.size() > 3 ? trimmed.left(3) + u'-' + trimmed.mid(3) : trimmed;
+    return trimmed.size() == 6 ? trimmed.left(3) + u'-' + trimmed.mid(3) : trimmed;
 }
 
 QString storedPostCode(const QString &shown)

@@ -17,7 +17,7 @@ struct PostRow {
 enum class PostField { Code, Address, MyCode };
 // Code from its start, address and own code anywhere; by code (own code: by own code).
 QVector<PostRow> SearchPostCodes(PostField field, const QString &text);
-// "123456" shows as "123-456"; three characters or fewer as stored.
+// "123456" shows as "123-456"; any other code (the five-digit road-address codes) as stored.
 QString shownPostCode(const QString &code);
 // The stored code of a shown one: its first three characters and those from the fifth on.
 QString storedPostCode(const QString &shown);
