@@ -5,6 +5,7 @@
 #include "core/seams/Clock.h"
 #include "core/seams/Messages.h"
 #include "data/catalogue/TableCatalogue.h"
+#include "framework/seams/Modals.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
@@ -240,6 +241,16 @@ void FrmDIagnose17::showPatient(const PatientHead &patient)
 
 void FrmDIagnose17::enterAction(QWidget *field)
 {
+    // "?" in the institution's code picks an insurer; an address ending in "?" picks a post code's address by it.
+    if (field == DiagText[0] && DiagText[0]->text().trimmed() == QStringLiteral("?")) {
+        const PickedCode insurer = pickFromCodeData(CodePick::Insurer);
+        DiagText[0]->setText(insurer.code);
+    }
+    if (field == DiagText[5] && DiagText[5]->text().trimmed().endsWith(u'?')) {
+        const QString part = DiagText[5]->text().trimmed().chopped(1);
+        const PickedCode post = pickFromCodeData(CodePick::PostCode, part);
+        DiagText[5]->setText(post.picked() ? post.name : part);
+    }
     // The institution's code brings its name from the insurers' table.
     const QString code = DiagText[0]->text().trimmed();
     if (field == DiagText[0] && !code.isEmpty() && FindRecord(Table::Johap, code, JohapDb(), 1))

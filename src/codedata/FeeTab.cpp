@@ -272,7 +272,8 @@ void FeeTab::save()
     FeeItem item = shownItem();
     normaliseGenerations(item.generations);
     showGenerations(item.generations);
-    if (item.code.isEmpty() || item.generations[0].value(0).trimmed().isEmpty())
+    // An item is stored with at least one dated generation; after the sort the latest is the fifth.
+    if (item.code.isEmpty() || item.generations[4].value(0).trimmed().isEmpty())
         return;
     normaliseDosages(item.dosages);
     showDosages(item.dosages);

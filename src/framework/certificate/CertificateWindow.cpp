@@ -541,11 +541,8 @@ void CertificateWindow::EnterDiagnosisCode(int row)
     Sheet &diagnoses = *DiagSheet[0];
     QString text = diagnoses.text(1, row).trimmed();
     if (text == QStringLiteral("?")) {
-        ClearCodePick();
-        handOff().PickMode = 3;
-        modals().open(ModalWindow::CodeData);
-        if (!handOff().PickedCode.trimmed().isEmpty())
-            text = handOff().PickedCode.trimmed();
+        if (const PickedCode picked = pickFromCodeData(CodePick::Disease); picked.picked())
+            text = picked.code;
     }
     for (int col = 1; col <= diagnoses.maxCols(); ++col)
         diagnoses.setText(col, row, QString());

@@ -1,5 +1,7 @@
 #include "Modals.h"
 
+#include "core/CodePick.h"
+
 #include <QHash>
 
 namespace qam {
@@ -37,6 +39,17 @@ void setModalService(ModalService *service)
 void registerModalOpener(ModalWindow which, std::function<void()> opener)
 {
     registered().openers.insert(int(which), std::move(opener));
+}
+
+PickedCode pickFromCodeData(CodePick kind, const QString &name)
+{
+    ClearCodePick();
+    handOff().PickMode = int(kind);
+    handOff().PickedName = name.trimmed();
+    modals().open(ModalWindow::CodeData);
+    const PickedCode picked{handOff().PickedCode.trimmed(), handOff().PickedName.trimmed()};
+    ClearCodePick();
+    return picked.picked() ? picked : PickedCode{};
 }
 
 } // namespace qam
