@@ -118,6 +118,8 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
         vaSpread7_DblClick(1, vaSpread7->activeRow());
     });
     connect(MediSpread[0], &SheetView::Change, this, &FeeTab::priceEdited);
+    for (int grid = 0; grid < 2; ++grid)
+        connect(MediSpread[grid], &SheetView::KeyDown, this, [this, grid](int key, Qt::KeyboardModifiers) { gridKey(grid, key); });
     connect(MediSpread[1], &SheetView::Change, this, [this](int col, int row) {
         if (col == 5 || col == 7)
             lookUpLinkedName(row, col);
@@ -224,6 +226,33 @@ void FeeTab::Text16_Enter()
     }
     prices.setActiveCell(1, 1);
     MediCombo[0]->setFocus();
+}
+
+void FeeTab::gridKey(int grid, int key)
+{
+    // Enter walks the cells line by line; the grids' edges lead on to the fields around them.
+    SheetView *view = MediSpread[grid];
+    Sheet &sheet = grid == 0 ? prices : dosages;
+    const int col = view->activeCol(), row = view->activeRow();
+    const bool lastCell = col == sheet.maxCols() && row == sheet.maxRows();
+    QWidget *after = grid == 0 ? static_cast<QWidget *>(MediCombo[4]) : SSCommand13;
+    QWidget *before = grid == 0 ? static_cast<QWidget *>(MediCombo[3]) : Text15;
+    QWidget *next = nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (lastCell)
+            next = after;
+        else
+            sheet.setActiveCell(col == sheet.maxCols() ? 1 : col + 1, col == sheet.maxCols() ? row + 1 : row);
+        view->suppressKey();
+    } else if (key == Qt::Key_Down && row == sheet.maxRows()) {
+        next = after;
+    } else if (key == Qt::Key_Up && row == 1) {
+        next = before;
+    }
+    if (next) {
+        view->suppressKey();
+        next->setFocus();
+    }
 }
 
 void FeeTab::lookUpLinkedName(int row, int codeCol)

@@ -63,6 +63,7 @@ private:
     void showGenerations(const std::array<QStringList, 5> &generations);
     void showDosages(const std::array<QStringList, 5> &rows);
     void lookUpLinkedName(int row, int codeCol);
+    void gridKey(int grid, int key);
     void priceEdited(int col, int row);
 
     QProgressBar *m_progress;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +315,33 @@ private slots:
         QTest::keyClick(fees.Text12, Qt::Key_F12);
         QVERIFY(messages.allAnswered());
         QVERIFY(row(file("db/Medi.mdb"), "select * from medi where code = 'NEW0001'").isEmpty());
+    }
+
+    // Enter walks a fee grid's cells line by line; its edges lead on to the fields around it.
+    void feeGridKeys()
+    {
+        frmdata window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.SSTab1->setCurrentIndex(3);
+        FeeTab &fees = *window.feeItems();
+        fees.MediSpread[0]->setFocus();
+        fees.prices.setActiveCell(9, 2);
+        QTest::keyClick(fees.MediSpread[0], Qt::Key_Return);
+        QCOMPARE(fees.prices.activeCol(), 1);
+        QCOMPARE(fees.prices.activeRow(), 3);
+        fees.prices.setActiveCell(9, 5);
+        QTest::keyClick(fees.MediSpread[0], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), fees.MediCombo[4]);
+        fees.MediSpread[1]->setFocus();
+        fees.dosages.setActiveCell(2, 1);
+        QTest::keyClick(fees.MediSpread[1], Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), fees.Text15);
+        fees.MediSpread[1]->setFocus();
+        fees.dosages.setActiveCell(3, 5);
+        QTest::keyClick(fees.MediSpread[1], Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), fees.SSCommand13);
     }
 
     // The three pick modes open on their tab and hand back the row double-clicked.
