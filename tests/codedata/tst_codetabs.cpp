@@ -217,6 +217,20 @@ private slots:
         QCOMPARE(post.value("tt1").toString(), QStringLiteral("KEEP"));
         QVERIFY(posts.Text1->text().isEmpty()); // the entry row is ready for the next code
 
+        // A click on a found row loads it; delete asks first.
+        posts.Text25->setText("Q'");
+        QTest::keyClick(posts.Text25, Qt::Key_Return);
+        QCOMPARE(posts.results.text(1, 1), QStringLiteral("99902"));
+        posts.vaSpread6_Click(1, 1);
+        QCOMPARE(posts.Text1->text(), QStringLiteral("시험시 할인100X길 2"));
+        messages.expect("자료를 지웁니다.", MessageAnswer::No);
+        posts.remove();
+        QVERIFY(!row(file("db/Post.mdb"), "select * from post where code = '99902'").isEmpty());
+        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        posts.remove();
+        QVERIFY(messages.allAnswered());
+        QVERIFY(row(file("db/Post.mdb"), "select * from post where code = '99902'").isEmpty());
+
         InsurerTab &insurers = *window.insurers();
         window.SSTab1->setCurrentIndex(1);
         insurers.Text3->setFocus();
@@ -240,7 +254,7 @@ private slots:
         QCOMPARE(medi.value("br6").toInt(), 3);
         QCOMPARE(medi.value("nc").toInt(), 2);
         QCOMPARE(medi.value("tt5").toString(), QStringLiteral("KEEP"));
-        QVERIFY(messages.texts().isEmpty());
+        QCOMPARE(messages.texts().size(), 2); // the two delete questions, nothing else
     }
 
     void newInsurerCodesProposeTheirClass_data()
