@@ -2,6 +2,7 @@
 
 #include "DiseaseTab.h"
 #include "FeeTab.h"
+#include "HolidayTab.h"
 #include "InsurerTab.h"
 #include "PostTab.h"
 #include "core/CodePick.h"
@@ -23,7 +24,7 @@
 namespace qam {
 
 namespace {
-constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, closeTab = 8;
+constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, holidayTab = 4, closeTab = 8;
 } // namespace
 
 frmdata::frmdata(QWidget *parent)
@@ -39,7 +40,8 @@ frmdata::frmdata(QWidget *parent)
     m_postCodes = new PostTab(ProgressBar1);
     m_insurers = new InsurerTab(ProgressBar1);
     m_feeItems = new FeeTab(ProgressBar1);
-    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems};
+    m_holidays = new HolidayTab;
+    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays};
     const QStringList captions{QStringLiteral("우편번호"), QStringLiteral("조합기호"), QStringLiteral("병명자료"),
                                QStringLiteral("수가약품"), QStringLiteral("공휴일"),   QStringLiteral("병명모음"),
                                QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("종  료")};
@@ -103,6 +105,8 @@ void frmdata::SSTab1_Click(int tab)
 {
     if (tab == diseaseTab)
         m_diseases->loadClassification();
+    if (tab == holidayTab)
+        m_holidays->loadHolidays();
     if (tab == closeTab) {
         if (handOff().PickMode != 0)
             reject();

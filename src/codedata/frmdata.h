@@ -10,6 +10,7 @@ namespace qam {
 
 class DiseaseTab;
 class FeeTab;
+class HolidayTab;
 class InsurerTab;
 class PostTab;
 
@@ -27,6 +28,7 @@ public:
     PostTab *postCodes() const { return m_postCodes; }
     InsurerTab *insurers() const { return m_insurers; }
     FeeTab *feeItems() const { return m_feeItems; }
+    HolidayTab *holidays() const { return m_holidays; }
 
     // What ending the whole program does; the default quits every event loop of the application.
     void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
@@ -45,6 +47,7 @@ private:
     PostTab *m_postCodes = nullptr;
     InsurerTab *m_insurers = nullptr;
     FeeTab *m_feeItems = nullptr;
+    HolidayTab *m_holidays = nullptr;
     std::function<void()> m_endProgram;
     bool m_activated = false;
 };
