@@ -54,14 +54,6 @@ void typeAndEnter(QWidget *field, const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, field, Qt::Key_unknown, QString(c), {});
     QTest::keyClick(field, Qt::Key_Return);
 }
-
-int filledRows(const Sheet &sheet)
-{
-    int rows = 0;
-    while (rows < sheet.maxRows() && !sheet.text(1, rows + 1).trimmed().isEmpty())
-        ++rows;
-    return rows;
-}
 } // namespace
 
 class TestCodeTabs : public QObject {
