@@ -33,7 +33,7 @@ QString searchColumns()
     columns += QStringLiteral(",jk5");
     for (int i = 1; i <= 5; ++i)
         columns += QStringLiteral(",price%1").arg(i) + u'5'; // the current generation's prices
-    return columns + QStringLiteral(",tn1");
+    return columns + QStringLiteral(",tn1,tt4");
 }
 
 FeeRow readRow(const Query &query)
@@ -54,6 +54,7 @@ FeeRow readRow(const Query &query)
     }
     row.date = query.text(23);
     row.own = query.value(29).toInt() == 1;
+    row.standardCode = query.text(30);
     return row;
 }
 
@@ -159,6 +160,35 @@ FeeSearchResult SearchFeeItems(FeeTrigger trigger, const FeeSearch &search, FeeG
         result.rows.append(readRow(query));
     }
     return result;
+}
+
+QStringList feeRowCells(const FeeRow &item, FeeGrid grid)
+{
+    const QStringList lists[] = {feeClassChoices(), feeExtensionChoices(), feeGeneralChoices(), feeTypeChoices(),
+                                 feeNarcoticChoices()};
+    const int shownPrices = grid == FeeGrid::OwnItems ? 5 : 3;
+    QStringList cells = QStringList{item.code, item.insuranceCode, item.nameKo, item.nameEn,
+                                    lists[0].value(item.classes[0]), lists[3].value(item.classes[3]),
+                                    lists[2].value(item.classes[2]), lists[1].value(item.classes[1]),
+                                    lists[4].value(item.classes[4]), item.unit}
+                        + item.claim + item.linkedFees + item.linkedDiseases + QStringList{item.date}
+                        + item.prices.mid(0, shownPrices);
+    if (grid == FeeGrid::OwnItems)
+        cells << item.standardCode;
+    return cells;
+}
+
+QVector<FeeRow> LoadOwnFeeItems()
+{
+    QVector<FeeRow> rows;
+    Database db;
+    Query query(db);
+    if (!db.open(MediDb(), Database::Mode::ReadOnly)
+        || !query.exec(QStringLiteral("select ") + searchColumns() + QStringLiteral(" from medi where tn1 = 1 order by code")))
+        return rows;
+    while (query.next())
+        rows.append(readRow(query));
+    return rows;
 }
 
 bool LoadFeeItem(const QString &code, FeeItem &item)

@@ -18,6 +18,8 @@ QStringList feeGeneralChoices();   // Br3
 QStringList feeTypeChoices();      // Br4 "0.구분없슴." .. "8.일반재료대"
 QStringList feeNarcoticChoices();  // Br5
 
+enum class FeeGrid { Items = 7, Favourites = 11, OwnItems = 16 };
+
 // One line of a fee search, with what the result grids show.
 struct FeeRow {
     QString code, insuranceCode, nameKo, nameEn; // the current generation's names and insurance code
@@ -28,7 +30,13 @@ struct FeeRow {
     QString date;                                // Jk5
     QStringList prices;                          // price15 .. price55
     bool own = false;                            // tn1 = 1: one of the clinic's own fee items
+    QString standardCode;                        // tt4: the standard item an own item derives from
 };
+// A found item as a result grid shows it: 27 columns on the fee tab (and the favourites), 30 on the own-fee tab
+// (all five prices and the standard code).
+QStringList feeRowCells(const FeeRow &row, FeeGrid grid);
+// The items marked as the clinic's own, by code.
+QVector<FeeRow> LoadOwnFeeItems();
 
 struct FeeSearch {
     QString code, insuranceCode, nameKo, nameEn;
@@ -38,7 +46,6 @@ struct FeeSearch {
     bool ownOnly = false;
 };
 enum class FeeTrigger { Code = 1, InsuranceCode, NameKo, NameEn, Class, Type };
-enum class FeeGrid { Items = 7, Favourites = 11, OwnItems = 16 };
 
 constexpr int feeSearchLimit = 500;
 struct FeeSearchResult {

@@ -154,17 +154,9 @@ void FeeTab::search(FeeTrigger trigger)
 {
     const FeeSearch fields{Text17->text(), Text18->text(), Text19->text(), Text24->text(), MediCombo[5]->currentIndex(),
                            MediCombo[6]->currentIndex(), Check3->isChecked(), Check8->isChecked()};
-    const QStringList lists[] = {feeClassChoices(), feeExtensionChoices(), feeGeneralChoices(), feeTypeChoices(),
-                                 feeNarcoticChoices()};
     QVector<QStringList> rows;
-    const FeeSearchResult found = SearchFeeItems(trigger, fields, FeeGrid::Items);
-    for (const FeeRow &item : found.rows) {
-        rows.append(QStringList{item.code, item.insuranceCode, item.nameKo, item.nameEn, lists[0].value(item.classes[0]),
-                                lists[3].value(item.classes[3]), lists[2].value(item.classes[2]),
-                                lists[1].value(item.classes[1]), lists[4].value(item.classes[4]), item.unit}
-                    + item.claim + item.linkedFees + item.linkedDiseases
-                    + QStringList{item.date, item.prices.value(0), item.prices.value(1), item.prices.value(2)});
-    }
+    for (const FeeRow &item : SearchFeeItems(trigger, fields, FeeGrid::Items).rows)
+        rows.append(feeRowCells(item, FeeGrid::Items));
     fillResults(results, rows, m_progress);
     vaSpread7->setFocus();
 }

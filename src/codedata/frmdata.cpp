@@ -4,6 +4,7 @@
 #include "FeeTab.h"
 #include "HolidayTab.h"
 #include "InsurerTab.h"
+#include "OwnFeeTab.h"
 #include "PostTab.h"
 #include "core/CodePick.h"
 #include "core/Setup.h"
@@ -41,7 +42,8 @@ frmdata::frmdata(QWidget *parent)
     m_insurers = new InsurerTab(ProgressBar1);
     m_feeItems = new FeeTab(ProgressBar1);
     m_holidays = new HolidayTab;
-    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays};
+    m_ownFees = new OwnFeeTab(ProgressBar1);
+    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays, nullptr, nullptr, m_ownFees};
     const QStringList captions{QStringLiteral("우편번호"), QStringLiteral("조합기호"), QStringLiteral("병명자료"),
                                QStringLiteral("수가약품"), QStringLiteral("공휴일"),   QStringLiteral("병명모음"),
                                QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("종  료")};

@@ -12,6 +12,7 @@ class DiseaseTab;
 class FeeTab;
 class HolidayTab;
 class InsurerTab;
+class OwnFeeTab;
 class PostTab;
 
 // The clinic's code data window: code tables on nine tabs. A window opens it to pick a post code (pick mode 1), an
@@ -29,6 +30,7 @@ public:
     InsurerTab *insurers() const { return m_insurers; }
     FeeTab *feeItems() const { return m_feeItems; }
     HolidayTab *holidays() const { return m_holidays; }
+    OwnFeeTab *ownFees() const { return m_ownFees; }
 
     // What ending the whole program does; the default quits every event loop of the application.
     void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
@@ -48,6 +50,7 @@ private:
     InsurerTab *m_insurers = nullptr;
     FeeTab *m_feeItems = nullptr;
     HolidayTab *m_holidays = nullptr;
+    OwnFeeTab *m_ownFees = nullptr;
     std::function<void()> m_endProgram;
     bool m_activated = false;
 };
