@@ -32,17 +32,6 @@ QStringList classList(int br)
     }
 }
 
-QStringList ownHeadings()
-{
-    return {QStringLiteral("자기코드"), QStringLiteral("표준코드"), QStringLiteral("보험코드"), QStringLiteral("한글명칭"),
-            QStringLiteral("영문명칭"), QStringLiteral("분류"),     QStringLiteral("추가"),     QStringLiteral("일반"),
-            QStringLiteral("확장"),     QStringLiteral("마약"),     QStringLiteral("단위"),     QStringLiteral("유효일자"),
-            QStringLiteral("1주내"),    QStringLiteral("1월내"),    QStringLiteral("연결수가1"), QStringLiteral("연결수가2"),
-            QStringLiteral("연결수가3"), QStringLiteral("연결수가4"), QStringLiteral("연결수가5"), QStringLiteral("연결병명1"),
-            QStringLiteral("연결병명2"), QStringLiteral("연결병명3"), QStringLiteral("연결병명4"), QStringLiteral("연결병명5"),
-            QStringLiteral("적용일자"), QStringLiteral("가격1"),    QStringLiteral("가격2"),    QStringLiteral("가격3"),
-            QStringLiteral("가격4"),    QStringLiteral("가격5"),    QStringLiteral("변경")};
-}
 } // namespace
 
 OwnFeeTab::OwnFeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_progress(progress)
@@ -64,14 +53,6 @@ OwnFeeTab::OwnFeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent),
 
     loadGridLayout(found, QStringLiteral("datamedi3.ss2"), foundColumns);
     loadGridLayout(own, QStringLiteral("datamedi4.ss2"), ownColumns);
-    const QStringList headings = ownHeadings();
-    // A found item's column c is the own table's column c + 1; the code and the standard code frame them.
-    for (int col = 1; col <= foundColumns; ++col)
-        if (found.text(col, 0).isEmpty())
-            found.setText(col, 0, col == 1 ? QStringLiteral("코드") : col == foundColumns ? QStringLiteral("표준코드") : headings.value(col));
-    for (int col = 1; col <= ownColumns; ++col)
-        if (own.text(col, 0).isEmpty())
-            own.setText(col, 0, headings.value(col - 1));
     own.setMaxRows(0);
     vaSpread16 = new SheetView(this);
     vaSpread16->setSheet(&found);
