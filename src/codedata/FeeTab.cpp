@@ -1,5 +1,6 @@
 #include "FeeTab.h"
 
+#include "FeeSearchRow.h"
 #include "TabControls.h"
 #include "core/Setup.h"
 #include "framework/sheet/SheetView.h"
@@ -83,17 +84,14 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
     MediSpread[0]->setGeometry(twipsRect(120, 1600, 14780, 1750));
     MediSpread[1]->setGeometry(twipsRect(120, 3450, 14780, 1750));
 
-    Text17 = labelledEdit(this, QStringLiteral("찾기 : 코드"), 120, 5330, 1100, 1100);
-    Text18 = labelledEdit(this, QStringLiteral("보험코드"), 2500, 5330, 1100, 800);
-    Text19 = labelledEdit(this, QStringLiteral("한글명칭"), 4600, 5330, 1500, 800);
-    Text24 = labelledEdit(this, QStringLiteral("영문명칭"), 7050, 5330, 1500, 800);
-    MediCombo.append(labelledCombo(this, QString(), feeClassChoices(), 9550, 5330, 1900));
-    MediCombo.append(labelledCombo(this, QString(), feeTypeChoices(), 11500, 5330, 1600));
-    Check3 = new QCheckBox(QStringLiteral("복합조건"), this);
-    Check3->setGeometry(twipsRect(13200, 5200, 1700, 280));
-    Check8 = new QCheckBox(QStringLiteral("자기수가만"), this);
-    Check8->setGeometry(twipsRect(13200, 5480, 1700, 280));
-    Check8->setChecked(true);
+    m_search = new FeeSearchRow(this, 5330, QStringLiteral("자기수가만"));
+    Text17 = m_search->fields[0];
+    Text18 = m_search->fields[1];
+    Text19 = m_search->fields[2];
+    Text24 = m_search->fields[3];
+    MediCombo << m_search->classFilter << m_search->typeFilter;
+    Check3 = m_search->combined;
+    Check8 = m_search->ownOnly;
 
     loadGridLayout(results, QStringLiteral("datamedi.ss2"), 27);
     vaSpread7 = new SheetView(this);
@@ -107,8 +105,7 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
         Text16->setFocus();
     });
     connect(SSCommand15, &QPushButton::clicked, this, &FeeTab::remove);
-    connect(MediCombo[5], &QComboBox::currentIndexChanged, this, [this] { if (!m_loading) search(FeeTrigger::Class); });
-    connect(MediCombo[6], &QComboBox::currentIndexChanged, this, [this] { if (!m_loading) search(FeeTrigger::Type); });
+    connect(m_search, &FeeSearchRow::searchAsked, this, &FeeTab::search);
     connect(vaSpread7, &SheetView::Click, this, &FeeTab::vaSpread7_Click);
     connect(vaSpread7, &SheetView::DblClick, this, &FeeTab::vaSpread7_DblClick);
     connect(vaSpread7, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -130,11 +127,9 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
         else if (newCol == 1 || (newCol >= 3 && newCol <= 8))
             setHangulInput(MediSpread[0], false);
     });
-    for (QWidget *widget : QList<QWidget *>{Text16, Text12, Text13, Text14, Text15, Text17, Text18, Text19, Text24}
+    for (QWidget *widget : QList<QWidget *>{Text16, Text12, Text13, Text14, Text15}
                                + QList<QWidget *>(MediCombo.cbegin(), MediCombo.cbegin() + 5))
         widget->installEventFilter(this);
-    setHangulInput(Text19, true);
-    m_loading = false;
 }
 
 FeeTab::~FeeTab()
@@ -152,10 +147,8 @@ void FeeTab::setPicking(bool picking, Picked picked)
 
 void FeeTab::search(FeeTrigger trigger)
 {
-    const FeeSearch fields{Text17->text(), Text18->text(), Text19->text(), Text24->text(), MediCombo[5]->currentIndex(),
-                           MediCombo[6]->currentIndex(), Check3->isChecked(), Check8->isChecked()};
     QVector<QStringList> rows;
-    for (const FeeRow &item : SearchFeeItems(trigger, fields, FeeGrid::Items).rows)
+    for (const FeeRow &item : SearchFeeItems(trigger, m_search->search(), FeeGrid::Items).rows)
         rows.append(feeRowCells(item, FeeGrid::Items));
     fillResults(results, rows, m_progress);
     vaSpread7->setFocus();
@@ -348,21 +341,10 @@ void FeeTab::vaSpread7_DblClick(int col, int row)
 
 bool FeeTab::eventFilter(QObject *watched, QEvent *event)
 {
-    const QList<QLineEdit *> searches{Text17, Text18, Text19, Text24};
-    const int searchField = int(searches.indexOf(static_cast<QLineEdit *>(watched)));
-    if (searchField >= 0 && event->type() == QEvent::FocusIn)
-        searches.at(searchField)->selectAll();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (searchField >= 0) {
-        if (!enter)
-            return false;
-        if (!searches.at(searchField)->text().trimmed().isEmpty())
-            search(FeeTrigger(searchField + 1));
-        return true;
-    }
     if (key == Qt::Key_Insert) {
         save();
         return true;

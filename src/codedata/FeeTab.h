@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace qam {
 
+class FeeSearchRow;
 class SheetView;
 
 // The fee item tab of the code data window: find fee items and drugs, hand one back to the window that asked for
@@ -67,8 +68,8 @@ private:
     void priceEdited(int col, int row);
 
     QProgressBar *m_progress;
+    FeeSearchRow *m_search = nullptr;
     bool m_picking = false;
-    bool m_loading = true; // the filters ignore selection events until the load has set them
     Picked m_picked;
 };
 

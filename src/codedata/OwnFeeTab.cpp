@@ -1,5 +1,6 @@
 #include "OwnFeeTab.h"
 
+#include "FeeSearchRow.h"
 #include "TabControls.h"
 #include "core/Setup.h"
 #include "core/seams/Messages.h"
@@ -36,20 +37,11 @@ QStringList classList(int br)
 
 OwnFeeTab::OwnFeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_progress(progress)
 {
-    const char *labels[] = {"찾기 : 코드", "보험코드", "한글명칭", "영문명칭"};
-    const int lefts[] = {120, 2500, 4600, 7050}, widths[] = {1100, 1100, 1500, 1500}, labelWidths[] = {1100, 800, 800, 800};
-    for (int i = 0; i < 4; ++i) {
-        SugaText.append(labelledEdit(this, QString::fromUtf8(labels[i]), lefts[i], 120, widths[i], labelWidths[i]));
-        SugaText[i]->installEventFilter(this);
-    }
-    classFilter = new QComboBox(this);
-    classFilter->addItems(feeClassChoices());
-    classFilter->setGeometry(twipsRect(9550, 120, 1900, 300));
-    typeFilter = new QComboBox(this);
-    typeFilter->addItems(feeTypeChoices());
-    typeFilter->setGeometry(twipsRect(11500, 120, 1600, 300));
-    Check4 = new QCheckBox(QStringLiteral("복합조건"), this);
-    Check4->setGeometry(twipsRect(13200, 120, 1700, 300));
+    m_search = new FeeSearchRow(this, 120);
+    SugaText = m_search->fields;
+    classFilter = m_search->classFilter;
+    typeFilter = m_search->typeFilter;
+    Check4 = m_search->combined;
 
     loadGridLayout(found, QStringLiteral("datamedi3.ss2"), foundColumns);
     loadGridLayout(own, QStringLiteral("datamedi4.ss2"), ownColumns);
@@ -71,8 +63,7 @@ OwnFeeTab::OwnFeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent),
     connect(Command4, &QPushButton::clicked, this, &OwnFeeTab::reload);
     connect(Command5, &QPushButton::clicked, this, &OwnFeeTab::store);
     connect(Command6, &QPushButton::clicked, this, &OwnFeeTab::removeActive);
-    connect(classFilter, &QComboBox::currentIndexChanged, this, [this] { search(FeeTrigger::Class); });
-    connect(typeFilter, &QComboBox::currentIndexChanged, this, [this] { search(FeeTrigger::Type); });
+    connect(m_search, &FeeSearchRow::searchAsked, this, &OwnFeeTab::search);
     connect(vaSpread16, &SheetView::DblClick, this, [this](int, int row) { copyFound(row); });
     connect(vaSpread15, &SheetView::Change, this, &OwnFeeTab::ownEdited);
 }
@@ -83,25 +74,10 @@ OwnFeeTab::~OwnFeeTab()
     vaSpread15->setSheet(nullptr);
 }
 
-bool OwnFeeTab::eventFilter(QObject *watched, QEvent *event)
-{
-    const int field = int(SugaText.indexOf(static_cast<QLineEdit *>(watched)));
-    if (field < 0 || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    if (!SugaText[field]->text().trimmed().isEmpty())
-        search(FeeTrigger(field + 1));
-    return true;
-}
-
 void OwnFeeTab::search(FeeTrigger trigger)
 {
-    const FeeSearch fields{SugaText[0]->text(), SugaText[1]->text(), SugaText[2]->text(), SugaText[3]->text(),
-                           classFilter->currentIndex(), typeFilter->currentIndex(), Check4->isChecked(), false};
     QVector<QStringList> rows;
-    for (const FeeRow &item : SearchFeeItems(trigger, fields, FeeGrid::OwnItems).rows)
+    for (const FeeRow &item : SearchFeeItems(trigger, m_search->search(), FeeGrid::OwnItems).rows)
         rows.append(feeRowCells(item, FeeGrid::OwnItems));
     fillResults(found, rows, m_progress);
     vaSpread16->setFocus();

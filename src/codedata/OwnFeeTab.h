@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace qam {
 
+class FeeSearchRow;
 class SheetView;
 
 // The own fee items tab of the code data window: the clinic's own fee items (marked own, each derived from a
@@ -41,14 +42,12 @@ public:
     bool store();
     void removeActive();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void setUpRow(int row);
     void ownEdited(int col, int row);
 
     QProgressBar *m_progress;
+    FeeSearchRow *m_search = nullptr;
     bool m_filling = false;
 };
 
