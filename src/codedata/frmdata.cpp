@@ -10,6 +10,7 @@
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
 #include "framework/seams/Clipboard.h"
+#include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
 #include "framework/widgets/FocusReturn.h"
@@ -95,7 +96,12 @@ void frmdata::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     const bool korean = Setup::text(110) == QStringLiteral("YES");
     switch (handOff().PickMode) {
-    case 1: m_postCodes->Text2->setFocus(); break;
+    case 1: // the caller's address was searched at once: its results, or the address to search by
+        if (m_postCodes->results.text(1, 1).trimmed().isEmpty())
+            m_postCodes->Text2->setFocus();
+        else
+            m_postCodes->vaSpread6->setFocus();
+        break;
     case 2: m_insurers->Text6->setFocus(); break;
     case 3: (korean ? m_diseases->Text21 : m_diseases->Text20)->setFocus(); break;
     case 4: (Setup::text(111) == QStringLiteral("YES") ? m_feeItems->Text19 : m_feeItems->Text24)->setFocus(); break;
