@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace qam {
 
+class DiseaseFinder;
 class SheetView;
 
 // The disease tab of the code data window: find diseases by code, own code, names, department or the
@@ -23,18 +24,22 @@ class DiseaseTab : public QWidget {
     Q_OBJECT
 public:
     DiseaseTab(QProgressBar *progress, QWidget *parent = nullptr);
-    ~DiseaseTab() override;
 
     QLineEdit *Text7, *Text8, *Text9, *Text10; // code, English name, Korean name, own code
     QComboBox *Combo3 = nullptr;                // department of the disease being edited
     QLabel *SSPanel1 = nullptr;                 // "수정" / "신규"
     QPushButton *SSCommand9 = nullptr;          // save
     QPushButton *SSCommand11 = nullptr;         // delete
-    QLineEdit *Text20, *Text21, *Text22, *Text23; // search: English name, Korean name, own code, code
-    QComboBox *Combo8 = nullptr;                // department filter
-    QCheckBox *Check2 = nullptr;                // "복합조건"
-    Sheet chapters, ranges, blocks, results;    // vaSpread9, vaSpread3, vaSpread4, vaSpread2
-    SheetView *vaSpread9, *vaSpread3, *vaSpread4, *vaSpread2;
+private:
+    DiseaseFinder *m_finder; // the search, the classification browser and the results (made first)
+
+public:
+    // The finder's controls, by the names the tab's users know.
+    QLineEdit *const Text20, *const Text21, *const Text22, *const Text23; // English name, Korean name, own code, code
+    QComboBox *const Combo8;                    // department filter
+    QCheckBox *const Check2;                    // "복합조건"
+    Sheet &chapters, &ranges, &blocks, &results; // vaSpread9, vaSpread3, vaSpread4, vaSpread2
+    SheetView *const vaSpread9, *const vaSpread3, *const vaSpread4, *const vaSpread2;
 
     // The window hands a picked disease back and closes; `pickMode` tells whether a caller waits for one.
     void setPicking(bool picking, std::function<void(const QString &code, const QString &name)> picked);
@@ -60,13 +65,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void showResults(const QVector<DiseaseRow> &rows);
-    DiseaseSearch searchFields() const;
     QList<QWidget *> entryOrder() const;
 
-    QProgressBar *m_progress;
-    QVector<ClassificationBlock> m_classification;
-    bool m_classificationLoaded = false;
     bool m_picking = false;
     std::function<void(const QString &, const QString &)> m_picked;
 };
