@@ -214,34 +214,4 @@ bool DiseaseTab::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void DiseaseTab::loadClassification()
-{
-    m_finder->loadClassification();
-}
-
-void DiseaseTab::search(DiseaseField field)
-{
-    m_finder->search(field);
-}
-
-void DiseaseTab::Combo8_Click(int position)
-{
-    m_finder->Combo8_Click(position);
-}
-
-void DiseaseTab::vaSpread9_Click(int col, int row)
-{
-    m_finder->vaSpread9_Click(col, row);
-}
-
-void DiseaseTab::vaSpread3_Click(int col, int row)
-{
-    m_finder->vaSpread3_Click(col, row);
-}
-
-void DiseaseTab::vaSpread4_Click(int col, int row)
-{
-    m_finder->vaSpread4_Click(col, row);
-}
-
 } // namespace qam

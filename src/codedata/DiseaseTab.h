@@ -41,16 +41,11 @@ public:
     Sheet &chapters, &ranges, &blocks, &results; // vaSpread9, vaSpread3, vaSpread4, vaSpread2
     SheetView *const vaSpread9, *const vaSpread3, *const vaSpread4, *const vaSpread2;
 
+    // Finding diseases: the searches and the classification browser.
+    DiseaseFinder &finder() const { return *m_finder; }
     // The window hands a picked disease back and closes; `pickMode` tells whether a caller waits for one.
     void setPicking(bool picking, std::function<void(const QString &code, const QString &name)> picked);
-    // The classification, read once per window.
-    void loadClassification();
 
-    void search(DiseaseField field);
-    void Combo8_Click(int position);
-    void vaSpread9_Click(int col, int row);
-    void vaSpread3_Click(int col, int row);
-    void vaSpread4_Click(int col, int row);
     void vaSpread2_DblClick(int col, int row);
     void vaSpread2_Click(int col, int row);
     void Text7_GotFocus();

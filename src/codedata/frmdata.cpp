@@ -1,5 +1,6 @@
 #include "frmdata.h"
 
+#include "DiseaseFinder.h"
 #include "DiseaseTab.h"
 #include "FeeTab.h"
 #include "HolidayTab.h"
@@ -112,7 +113,7 @@ void frmdata::showEvent(QShowEvent *event)
 void frmdata::SSTab1_Click(int tab)
 {
     if (tab == diseaseTab)
-        m_diseases->loadClassification();
+        m_diseases->finder().loadClassification();
     if (tab == holidayTab)
         m_holidays->loadHolidays();
     if (tab == closeTab) {

@@ -4,6 +4,7 @@
 #include "certificates/FrmDiagnose0.h"
 #include "certificates/FrmDiagnose1.h"
 #include "certificates/FrmDiagnose2.h"
+#include "codedata/DiseaseFinder.h"
 #include "codedata/DiseaseTab.h"
 #include "codedata/frmdata.h"
 #include "core/KoreanText.h"
@@ -115,7 +116,7 @@ private slots:
                 opened = true;
                 DiseaseTab &tab = *window->diseases();
                 tab.Text23->setText("I10");
-                tab.search(DiseaseField::Code);
+                tab.finder().search(DiseaseField::Code);
                 int row = 1;
                 while (row <= tab.results.maxRows() && tab.results.text(1, row) != "I10")
                     ++row;

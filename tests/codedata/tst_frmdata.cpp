@@ -5,6 +5,7 @@
 #include "data/catalogue/TableCatalogue.h"
 #include "certificates/FrmDiagnose2.h"
 #include "codedata/DiseaseCodes.h"
+#include "codedata/DiseaseFinder.h"
 #include "codedata/DiseaseTab.h"
 #include "codedata/frmdata.h"
 #include "demo/DemoClinic.h"
@@ -121,7 +122,7 @@ private slots:
                     return;
                 }
                 tab.Text21->setText(QStringLiteral("고혈압"));
-                tab.search(DiseaseField::NameKo);
+                tab.finder().search(DiseaseField::NameKo);
                 tab.vaSpread2_DblClick(1, 1);
             });
             window.exec();
@@ -203,18 +204,18 @@ private slots:
         frmdata window;
         DiseaseTab &tab = *window.diseases();
         QVERIFY(tab.chapters.text(2, 10).startsWith(QStringLiteral("10 "))); // chapter X: diseases of breathing
-        tab.vaSpread9_Click(1, 10);
+        tab.finder().vaSpread9_Click(1, 10);
         QCOMPARE(tab.ranges.activeRow(), 10);
         const QString firstBlock = tab.blocks.text(3, 1);
         QCOMPARE(firstBlock, QStringLiteral("J00-J06"));
         QVERIFY(!tab.blocks.text(1, 2).isEmpty());
-        tab.vaSpread4_Click(1, 1);
+        tab.finder().vaSpread4_Click(1, 1);
         QVERIFY(tab.results.text(1, 1).startsWith(QStringLiteral("J0")));
         for (int r = 1; !tab.results.text(1, r).isEmpty(); ++r)
             QVERIFY2(tab.results.text(1, r) >= "J00" && tab.results.text(1, r) < "J07", qPrintable(tab.results.text(1, r)));
         tab.blocks.setText(3, 2, "J00-J0"); // a range that is not seven characters searches nothing
         tab.results.setText(1, 1, "kept");
-        tab.vaSpread4_Click(1, 2);
+        tab.finder().vaSpread4_Click(1, 2);
         QCOMPARE(tab.results.text(1, 1), QStringLiteral("kept"));
         ClearCodePick();
     }
@@ -435,7 +436,7 @@ private slots:
         QCOMPARE(Buffer(Table::Dis).text("Nmk"), QStringLiteral("바뀐 병명"));
 
         tab.Text20->setText("100%");
-        tab.search(DiseaseField::NameEn); // typed wildcards match literally
+        tab.finder().search(DiseaseField::NameEn); // typed wildcards match literally
         QCOMPARE(tab.results.text(1, 1), QStringLiteral("Q99"));
         QVERIFY(tab.results.text(1, 2).isEmpty());
 
