@@ -6,25 +6,19 @@
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/engine/ClinicPaths.h"
 #include "core/seams/Messages.h"
-#include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace qam {
-
 
 DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
     : QWidget(parent),
@@ -54,7 +48,6 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
     SSCommand9->setGeometry(twipsRect(6600, 120, 1300, 450));
     SSCommand11 = new QPushButton(QStringLiteral("삭제(F12)"), this);
     SSCommand11->setGeometry(twipsRect(6600, 660, 1300, 450));
-
 
     connect(SSCommand9, &QPushButton::clicked, this, &DiseaseTab::save);
     connect(SSCommand11, &QPushButton::clicked, this, &DiseaseTab::remove);
