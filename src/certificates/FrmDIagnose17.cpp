@@ -218,13 +218,7 @@ void FrmDIagnose17::resetKindFields()
 
 void FrmDIagnose17::showPatient(const PatientHead &patient)
 {
-    DiagText[0]->setText(patient.insurerCode);
-    DiagText[1]->setText(patient.insurerName);
-    DiagText[2]->setText(patient.cardNumber);
-    DiagText[3]->setText(patient.insuredName);
-    DiagText[4]->setText(patient.name);
-    DiagText[5]->setText(patient.address1);
-    DiagText[6]->setText(patient.address2);
+    showInsuredHead(patient, DiagText, insuredResident);
     const AidClass aid = aidClass(patient.insuranceClass);
     DiagText[7]->setText(aid.text);
     if (!aid.medicalAid) {
@@ -236,7 +230,6 @@ void FrmDIagnose17::showPatient(const PatientHead &patient)
     } else if (care->value() == outpatient) {
         care->clear();
     }
-    insuredResident->setValue(patient.insuredResident);
 }
 
 void FrmDIagnose17::enterAction(QWidget *field)

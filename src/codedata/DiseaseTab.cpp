@@ -64,26 +64,16 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
         widget->installEventFilter(this);
 }
 
-void DiseaseTab::setPicking(bool picking, std::function<void(const QString &, const QString &)> picked)
-{
-    m_picking = picking;
-    m_picked = std::move(picked);
-}
-
 void DiseaseTab::vaSpread2_DblClick(int, int row)
 {
     const QString code = results.text(1, row).trimmed();
     if (row < 1 || code.isEmpty())
         return;
-    if (!m_picking) {
-        Text8->setFocus();
-        return;
-    }
     const int mode = Setup::text(132).left(2).trimmed().toInt();
     const QString picked = (mode == 2 || mode == 3) ? results.text(2, row).trimmed() : code;
     const QString name = Setup::text(110) == QStringLiteral("YES") ? results.text(3, row) : results.text(4, row);
-    if (m_picked)
-        m_picked(picked, name.trimmed());
+    if (!m_pick.handOver(picked, name))
+        Text8->setFocus();
 }
 
 void DiseaseTab::vaSpread2_Click(int, int row)

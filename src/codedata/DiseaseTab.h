@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiseaseCodes.h"
+#include "TabControls.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QWidget>
@@ -43,8 +44,8 @@ public:
 
     // Finding diseases: the searches and the classification browser.
     DiseaseFinder &finder() const { return *m_finder; }
-    // The window hands a picked disease back and closes; `pickMode` tells whether a caller waits for one.
-    void setPicking(bool picking, std::function<void(const QString &code, const QString &name)> picked);
+    // Whether a caller waits for a picked disease, and where it goes.
+    void setPicking(RowPick pick) { m_pick = std::move(pick); }
 
     void vaSpread2_DblClick(int col, int row);
     void vaSpread2_Click(int col, int row);
@@ -62,8 +63,7 @@ protected:
 private:
     QList<QWidget *> entryOrder() const;
 
-    bool m_picking = false;
-    std::function<void(const QString &, const QString &)> m_picked;
+    RowPick m_pick;
 };
 
 } // namespace qam

@@ -139,12 +139,6 @@ FeeTab::~FeeTab()
     vaSpread7->setSheet(nullptr);
 }
 
-void FeeTab::setPicking(bool picking, Picked picked)
-{
-    m_picking = picking;
-    m_picked = std::move(picked);
-}
-
 void FeeTab::search(FeeTrigger trigger)
 {
     QVector<QStringList> rows;
@@ -330,13 +324,9 @@ void FeeTab::vaSpread7_DblClick(int col, int row)
     const QString code = results.text(1, row).trimmed();
     if (row < 1 || code.isEmpty())
         return;
-    if (!m_picking) {
-        vaSpread7_Click(col, row);
-        return;
-    }
     const QString name = Setup::text(110) == QStringLiteral("YES") ? results.text(3, row) : results.text(4, row);
-    if (m_picked)
-        m_picked(code, name.trimmed());
+    if (!m_pick.handOver(code, name))
+        vaSpread7_Click(col, row);
 }
 
 bool FeeTab::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FeeItems.h"
+#include "TabControls.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QList>
@@ -42,8 +43,7 @@ public:
     Sheet results;                                // vaSpread7
     SheetView *vaSpread7 = nullptr;
 
-    using Picked = std::function<void(const QString &code, const QString &name)>;
-    void setPicking(bool picking, Picked picked);
+    void setPicking(RowPick pick) { m_pick = std::move(pick); }
 
     void search(FeeTrigger trigger);
     void clearItem();     // "Clear"
@@ -69,8 +69,7 @@ private:
 
     QProgressBar *m_progress;
     FeeSearchRow *m_search = nullptr;
-    bool m_picking = false;
-    Picked m_picked;
+    RowPick m_pick;
 };
 
 } // namespace qam

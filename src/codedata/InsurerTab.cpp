@@ -77,12 +77,6 @@ InsurerTab::~InsurerTab()
     vaSpread1->setSheet(nullptr);
 }
 
-void InsurerTab::setPicking(bool picking, Picked picked)
-{
-    m_picking = picking;
-    m_picked = std::move(picked);
-}
-
 void InsurerTab::search(int trigger)
 {
     const InsurerSearch fields{Text5->text(), Text6->text(), Combo2->currentIndex(), Check1->isChecked()};
@@ -167,11 +161,8 @@ void InsurerTab::vaSpread1_DblClick(int, int row)
 {
     if (row < 1 || results.text(1, row).trimmed().isEmpty())
         return;
-    if (m_picking) {
-        if (m_picked)
-            m_picked(results.text(1, row).trimmed(), results.text(2, row).trimmed());
+    if (m_pick.handOver(results.text(1, row), results.text(2, row)))
         return;
-    }
     loadRow(row);
     Text4->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TabControls.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QWidget>
@@ -36,8 +37,7 @@ public:
     Sheet results;                // vaSpread1
     SheetView *vaSpread1 = nullptr;
 
-    using Picked = std::function<void(const QString &code, const QString &name)>;
-    void setPicking(bool picking, Picked picked);
+    void setPicking(RowPick pick) { m_pick = std::move(pick); }
 
     void search(int trigger); // 0 code, 1 name, 2 class
     void Text3_GotFocus();
@@ -57,8 +57,7 @@ private:
     void loadRow(int row);
 
     QProgressBar *m_progress;
-    bool m_picking = false;
-    Picked m_picked;
+    RowPick m_pick;
 };
 
 } // namespace qam

@@ -68,12 +68,6 @@ PostTab::~PostTab()
     vaSpread6->setSheet(nullptr);
 }
 
-void PostTab::setPicking(bool picking, Picked picked)
-{
-    m_picking = picking;
-    m_picked = std::move(picked);
-}
-
 void PostTab::searchAddress(const QString &text)
 {
     Text2->setText(text.trimmed());
@@ -159,11 +153,8 @@ void PostTab::vaSpread6_DblClick(int, int row)
 {
     if (row < 1 || results.text(1, row).trimmed().isEmpty())
         return;
-    if (m_picking) {
-        if (m_picked)
-            m_picked(results.text(1, row).trimmed(), results.text(2, row).trimmed());
+    if (m_pick.handOver(results.text(1, row), results.text(2, row)))
         return;
-    }
     loadRow(row);
     Text1->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TabControls.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QWidget>
@@ -34,8 +35,7 @@ public:
     Sheet results;                     // vaSpread6
     SheetView *vaSpread6 = nullptr;
 
-    using Picked = std::function<void(const QString &code, const QString &name)>;
-    void setPicking(bool picking, Picked picked);
+    void setPicking(RowPick pick) { m_pick = std::move(pick); }
     // The caller's address text, searched at once (a pick by address).
     void searchAddress(const QString &text);
 
@@ -56,8 +56,7 @@ private:
     void loadRow(int row);
 
     QProgressBar *m_progress;
-    bool m_picking = false;
-    Picked m_picked;
+    RowPick m_pick;
 };
 
 } // namespace qam

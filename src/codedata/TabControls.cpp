@@ -56,6 +56,15 @@ void loadGridLayout(Sheet &sheet, const QString &file, int columns)
         sheet.setMaxCols(columns);
 }
 
+bool RowPick::handOver(const QString &code, const QString &name) const
+{
+    if (!picking)
+        return false;
+    if (picked)
+        picked(code.trimmed(), name.trimmed());
+    return true;
+}
+
 bool askDelete()
 {
     return askYesNo(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제"));

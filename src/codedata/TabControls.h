@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -12,6 +14,14 @@ class QWidget;
 namespace qam {
 
 class Sheet;
+
+// A tab's part in a pick: whether the window was opened for one, and where the picked row goes.
+struct RowPick {
+    bool picking = false;
+    std::function<void(const QString &code, const QString &name)> picked;
+    // Hands the row over when a pick is pending; false when none is (the tab then loads the row to edit it).
+    bool handOver(const QString &code, const QString &name) const;
+};
 
 // What the tabs of the code data window share: a caption with its entry field, the grid layouts, the status
 // panel, the questions, and the result grids' fill.

@@ -59,12 +59,11 @@ frmdata::frmdata(QWidget *parent)
     connect(m_postCodes, &PostTab::endProgramAsked, this, &frmdata::endProgram);
     connect(m_insurers, &InsurerTab::endProgramAsked, this, &frmdata::endProgram);
     connect(m_feeItems, &FeeTab::endProgramAsked, this, &frmdata::endProgram);
-    const bool picking = handOff().PickMode > 0;
-    const auto picked = [this](const QString &code, const QString &name) { pick(code, name); };
-    m_diseases->setPicking(picking, picked);
-    m_postCodes->setPicking(picking, picked);
-    m_insurers->setPicking(picking, picked);
-    m_feeItems->setPicking(picking, picked);
+    const RowPick picking{handOff().PickMode > 0, [this](const QString &code, const QString &name) { pick(code, name); }};
+    m_diseases->setPicking(picking);
+    m_postCodes->setPicking(picking);
+    m_insurers->setPicking(picking);
+    m_feeItems->setPicking(picking);
     activateByPickMode();
     // No default button: Enter in a control that does not take it (a check box, a list, a grid) would otherwise
     // save a half-edited row. Only the Ins key and the button itself act.

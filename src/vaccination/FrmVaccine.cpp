@@ -116,14 +116,7 @@ void FrmVaccine::resetKindFields()
 
 void FrmVaccine::showPatient(const PatientHead &patient)
 {
-    DiagText[0]->setText(patient.insurerCode);
-    DiagText[1]->setText(patient.insurerName);
-    DiagText[2]->setText(patient.cardNumber);
-    DiagText[3]->setText(patient.insuredName);
-    DiagText[4]->setText(patient.name);
-    DiagText[5]->setText(patient.address1);
-    DiagText[6]->setText(patient.address2);
-    insuredResident->setValue(patient.insuredResident);
+    showInsuredHead(patient, DiagText, insuredResident);
 }
 
 void FrmVaccine::patientEntered(const QString &chart)

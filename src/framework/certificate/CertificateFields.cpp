@@ -1,5 +1,7 @@
 #include "CertificateFields.h"
 
+#include "framework/patient/PatientIdentification.h"
+
 #include "core/RecordLayer.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/widgets/ByteLimit.h"
@@ -101,6 +103,15 @@ QString koreanDate(const QString &date)
 QString checkMark(bool ticked)
 {
     return ticked ? QStringLiteral("[V]") : QStringLiteral("[ ]");
+}
+
+void showInsuredHead(const PatientHead &patient, const QList<QLineEdit *> &fields, MaskedField *insuredResident)
+{
+    const QString texts[] = {patient.insurerCode, patient.insurerName, patient.cardNumber, patient.insuredName,
+                             patient.name,        patient.address1,    patient.address2};
+    for (int i = 0; i < 7 && i < fields.size(); ++i)
+        fields[i]->setText(texts[i]);
+    insuredResident->setValue(patient.insuredResident);
 }
 
 } // namespace qam

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -13,6 +14,7 @@ namespace qam {
 class DateField;
 class MaskedField;
 class OptionGroup;
+struct PatientHead;
 class Sheet;
 
 // One stored column of a certificate and the control that shows it: the same entry serves saving (read) and
@@ -49,6 +51,10 @@ enum class CheckStore { OneZero, MinusOneZero, TextOneZero };
 Field checkField(const QString &column, QAbstractButton *box, CheckStore store);
 // Consecutive text columns ("tt3".."tt8") for rows `firstRow`.. of one grid column.
 FieldMap cellFields(int firstColumnNumber, Sheet &sheet, int col, int firstRow, int rows);
+
+// The insurance and identity lines of the forms that name the insured person: insurer code and name, card number,
+// insured person, patient, two address lines (seven fields in that order) and the insured person's resident number.
+void showInsuredHead(const PatientHead &patient, const QList<QLineEdit *> &fields, MaskedField *insuredResident);
 
 // One cell of a print sheet and the text that goes there. Written with named members, since the cells are
 // given as (row, col): PrintCell{.row = 6, .col = 3, .text = [this] { return name(); }}.
