@@ -52,13 +52,7 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
     connect(SSCommand9, &QPushButton::clicked, this, &DiseaseTab::save);
     connect(SSCommand11, &QPushButton::clicked, this, &DiseaseTab::remove);
     connect(vaSpread2, &SheetView::Click, this, &DiseaseTab::vaSpread2_Click);
-    connect(vaSpread2, &SheetView::DblClick, this, &DiseaseTab::vaSpread2_DblClick);
-    connect(vaSpread2, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            vaSpread2->suppressKey();
-            vaSpread2_DblClick(1, vaSpread2->activeRow());
-        }
-    });
+    onRowChosen(vaSpread2, this, [this](int row) { vaSpread2_DblClick(1, row); });
     for (QWidget *widget : {static_cast<QWidget *>(Text7), static_cast<QWidget *>(Text8), static_cast<QWidget *>(Text9),
                             static_cast<QWidget *>(Text10), static_cast<QWidget *>(Combo3)})
         widget->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 
 namespace qam {
 
@@ -43,6 +44,17 @@ FeeSearch FeeSearchRow::search() const
 {
     return {fields[0]->text(), fields[1]->text(), fields[2]->text(), fields[3]->text(), classFilter->currentIndex(),
             typeFilter->currentIndex(), combined->isChecked(), ownOnly && ownOnly->isChecked()};
+}
+
+void FeeSearchRow::fill(FeeTrigger trigger, FeeGrid grid, Sheet &results, QProgressBar *progress) const
+{
+    const FeeSearchResult found = SearchFeeItems(trigger, search(), grid);
+    QVector<QStringList> rows;
+    for (const FeeRow &item : found.rows)
+        rows.append(feeRowCells(item, grid));
+    fillResults(results, rows, progress);
+    if (found.more)
+        progress->setFormat(QStringLiteral("앞의 %1건만 보입니다: 더 좁혀 찾으십시오").arg(feeSearchLimit));
 }
 
 bool FeeSearchRow::eventFilter(QObject *watched, QEvent *event)

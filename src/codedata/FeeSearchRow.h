@@ -8,8 +8,11 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 
 namespace qam {
+
+class Sheet;
 
 // The fee search fields the fee tab, the favourite fees and the own fee items share: code, insurance code, Korean
 // and English name (Enter searches on a filled one), the class and type filters (a new choice searches), the
@@ -26,6 +29,9 @@ public:
     QCheckBox *ownOnly = nullptr;       // null where the tab has none
 
     FeeSearch search() const;
+    // Runs the search and fills a result grid with the found items as `grid` shows them. When more items match
+    // than a grid lists, the progress bar says so.
+    void fill(FeeTrigger trigger, FeeGrid grid, Sheet &results, QProgressBar *progress) const;
 
 signals:
     void searchAsked(FeeTrigger trigger);

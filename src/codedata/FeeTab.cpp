@@ -107,13 +107,7 @@ FeeTab::FeeTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_pro
     connect(SSCommand15, &QPushButton::clicked, this, &FeeTab::remove);
     connect(m_search, &FeeSearchRow::searchAsked, this, &FeeTab::search);
     connect(vaSpread7, &SheetView::Click, this, &FeeTab::vaSpread7_Click);
-    connect(vaSpread7, &SheetView::DblClick, this, &FeeTab::vaSpread7_DblClick);
-    connect(vaSpread7, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return;
-        vaSpread7->suppressKey();
-        vaSpread7_DblClick(1, vaSpread7->activeRow());
-    });
+    onRowChosen(vaSpread7, this, [this](int row) { vaSpread7_DblClick(1, row); });
     connect(MediSpread[0], &SheetView::Change, this, &FeeTab::priceEdited);
     for (int grid = 0; grid < 2; ++grid)
         connect(MediSpread[grid], &SheetView::KeyDown, this, [this, grid](int key, Qt::KeyboardModifiers) { gridKey(grid, key); });
@@ -141,10 +135,7 @@ FeeTab::~FeeTab()
 
 void FeeTab::search(FeeTrigger trigger)
 {
-    QVector<QStringList> rows;
-    for (const FeeRow &item : SearchFeeItems(trigger, m_search->search(), FeeGrid::Items).rows)
-        rows.append(feeRowCells(item, FeeGrid::Items));
-    fillResults(results, rows, m_progress);
+    m_search->fill(trigger, FeeGrid::Items, results, m_progress);
     vaSpread7->setFocus();
 }
 

@@ -76,10 +76,7 @@ OwnFeeTab::~OwnFeeTab()
 
 void OwnFeeTab::search(FeeTrigger trigger)
 {
-    QVector<QStringList> rows;
-    for (const FeeRow &item : SearchFeeItems(trigger, m_search->search(), FeeGrid::OwnItems).rows)
-        rows.append(feeRowCells(item, FeeGrid::OwnItems));
-    fillResults(found, rows, m_progress);
+    m_search->fill(trigger, FeeGrid::OwnItems, found, m_progress);
     vaSpread16->setFocus();
 }
 

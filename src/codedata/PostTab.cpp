@@ -48,13 +48,7 @@ PostTab::PostTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_p
     connect(SSCommand1, &QPushButton::clicked, this, &PostTab::save);
     connect(SSCommand3, &QPushButton::clicked, this, &PostTab::remove);
     connect(vaSpread6, &SheetView::Click, this, &PostTab::vaSpread6_Click);
-    connect(vaSpread6, &SheetView::DblClick, this, &PostTab::vaSpread6_DblClick);
-    connect(vaSpread6, &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return;
-        vaSpread6->suppressKey();
-        vaSpread6_DblClick(1, vaSpread6->activeRow());
-    });
+    onRowChosen(vaSpread6, this, [this](int row) { vaSpread6_DblClick(1, row); });
     for (QWidget *widget : {static_cast<QWidget *>(MaskEdBox1), static_cast<QWidget *>(Text1),
                             static_cast<QWidget *>(Text11), static_cast<QWidget *>(MaskEdBox2),
                             static_cast<QWidget *>(Text2), static_cast<QWidget *>(Text25)})

@@ -5,6 +5,7 @@
 #include "data/engine/ClinicPaths.h"
 #include "framework/sheet/SheetFile.h"
 #include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
 #include <QFileInfo>
@@ -82,7 +83,19 @@ void fillResults(Sheet &grid, const QVector<QStringList> &rows, QProgressBar *pr
     progress->setMaximum(std::max(1, int(rows.size())));
     grid.setRowTexts(1, 1, rows);
     progress->setValue(int(rows.size()));
+    progress->setFormat(QStringLiteral("%p%")); // a search's own note about its rows goes with the next search
     grid.setActiveCell(1, 1);
+}
+
+void onRowChosen(SheetView *view, QObject *context, const std::function<void(int row)> &chosen)
+{
+    QObject::connect(view, &SheetView::DblClick, context, [chosen](int, int row) { chosen(row); });
+    QObject::connect(view, &SheetView::KeyDown, context, [view, chosen](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        view->suppressKey();
+        chosen(view->activeRow());
+    });
 }
 
 void reportWriteError(int error, const QString &path)

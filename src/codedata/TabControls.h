@@ -8,12 +8,14 @@
 
 class QLabel;
 class QLineEdit;
+class QObject;
 class QProgressBar;
 class QWidget;
 
 namespace qam {
 
 class Sheet;
+class SheetView;
 
 // A tab's part in a pick: whether the window was opened for one, and where the picked row goes.
 struct RowPick {
@@ -29,6 +31,9 @@ QLineEdit *labelledEdit(QWidget *parent, const QString &label, int left, int top
 QLabel *statusPanel(QWidget *parent, int left, int top);
 // A grid layout of the clinic's folder (else the program's copy), given at least `columns` columns.
 void loadGridLayout(Sheet &sheet, const QString &file, int columns);
+// A result grid's row chosen with a double click or with Enter on the active row: `chosen` gets the row (the
+// grid does not act on that Enter itself).
+void onRowChosen(SheetView *view, QObject *context, const std::function<void(int row)> &chosen);
 // "자료를 지웁니다." (Yes/No); "종료합니다." (Yes/No).
 bool askDelete();
 bool askEndProgram();

@@ -2,6 +2,7 @@
 
 #include "DiseaseFinder.h"
 #include "DiseaseTab.h"
+#include "FavouriteTab.h"
 #include "FeeTab.h"
 #include "HolidayTab.h"
 #include "InsurerTab.h"
@@ -27,7 +28,8 @@
 namespace qam {
 
 namespace {
-constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, holidayTab = 4, closeTab = 8;
+constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, holidayTab = 4, favouriteDiseaseTab = 5,
+              favouriteFeeTab = 6, closeTab = 8;
 } // namespace
 
 frmdata::frmdata(QWidget *parent)
@@ -44,8 +46,11 @@ frmdata::frmdata(QWidget *parent)
     m_insurers = new InsurerTab(ProgressBar1);
     m_feeItems = new FeeTab(ProgressBar1);
     m_holidays = new HolidayTab;
+    m_favouriteDiseases = new FavouriteTab(FavouriteKind::Diseases, ProgressBar1);
+    m_favouriteFees = new FavouriteTab(FavouriteKind::FeeItems, ProgressBar1);
     m_ownFees = new OwnFeeTab(ProgressBar1);
-    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays, nullptr, nullptr, m_ownFees};
+    const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays, m_favouriteDiseases,
+                                 m_favouriteFees, m_ownFees};
     const QStringList captions{QStringLiteral("우편번호"), QStringLiteral("조합기호"), QStringLiteral("병명자료"),
                                QStringLiteral("수가약품"), QStringLiteral("공휴일"),   QStringLiteral("병명모음"),
                                QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("종  료")};
@@ -115,6 +120,10 @@ void frmdata::SSTab1_Click(int tab)
         m_diseases->finder().loadClassification();
     if (tab == holidayTab)
         m_holidays->loadHolidays();
+    if (tab == favouriteDiseaseTab)
+        m_favouriteDiseases->firstVisit();
+    if (tab == favouriteFeeTab)
+        m_favouriteFees->firstVisit();
     if (tab == closeTab) {
         if (handOff().PickMode != 0)
             reject();

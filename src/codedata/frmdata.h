@@ -9,6 +9,7 @@ class QTabWidget;
 namespace qam {
 
 class DiseaseTab;
+class FavouriteTab;
 class FeeTab;
 class HolidayTab;
 class InsurerTab;
@@ -31,6 +32,8 @@ public:
     FeeTab *feeItems() const { return m_feeItems; }
     HolidayTab *holidays() const { return m_holidays; }
     OwnFeeTab *ownFees() const { return m_ownFees; }
+    FavouriteTab *favouriteDiseases() const { return m_favouriteDiseases; }
+    FavouriteTab *favouriteFees() const { return m_favouriteFees; }
 
     // What ending the whole program does; the default quits every event loop of the application.
     void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
@@ -51,6 +54,8 @@ private:
     FeeTab *m_feeItems = nullptr;
     HolidayTab *m_holidays = nullptr;
     OwnFeeTab *m_ownFees = nullptr;
+    FavouriteTab *m_favouriteDiseases = nullptr;
+    FavouriteTab *m_favouriteFees = nullptr;
     std::function<void()> m_endProgram;
     bool m_activated = false;
 };

@@ -6,15 +6,27 @@
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 
+#include <QSet>
+
 namespace qam::demo {
 
 namespace {
 
-// Favourite lists and phrases share one shape: key = group + "^" + code.
-QString groupKey(const QString &group, const QString &code)
+// A favourite is keyed code + "^" + group.
+QString favouriteKey(const QString &code, const QString &group)
 {
-    return group + u'^' + code;
+    return code + u'^' + group;
 }
+
+// The demo's disease groups (internal medicine, paediatrics, ...) as positions of the clinic's department list
+// (Kwa), with the names the favourite collection's group headings show.
+struct Department {
+    int kwa;
+    const char *name;
+};
+constexpr Department departmentOfGroup[] = {{0, ""},         {1, "내과"},        {11, "소아과"}, {5, "정형외과"},
+                                            {14, "피부과"},  {13, "이비인후과"}, {12, "안과"},   {23, "가정의학과"},
+                                            {3, "정신과"},   {10, "산부인과"},   {15, "비뇨기과"}};
 } // namespace
 
 bool Generator::writeSetup()
@@ -81,7 +93,7 @@ bool Generator::writeCodeTables()
     const bool diseases = createAndFill("c:\\qam\\db\\Dis.mdb", "Dis", [&](Database &db) {
         BulkWriter dis(db, catalogue.layout(Table::Dis), {"Code", "Nmk", "Nme", "Kwa", "MyCode", "tn1", "tn2"});
         for (const auto &d : ::demo::diseases()) {
-            if (!dis.add({utf(d.code), utf(d.nameKo), utf(d.nameEn), d.department,
+            if (!dis.add({utf(d.code), utf(d.nameKo), utf(d.nameEn), departmentOfGroup[d.department].kwa,
                           *d.myCode ? utf(d.myCode) : QStringLiteral(" "), 0, 0}))
                 return fail(dis.error());
         }
@@ -134,18 +146,27 @@ bool Generator::writeCodeTables()
     const bool favourites = fees && createAndFill("c:\\qam\\db\\Select.mdb", "Select", [&](Database &db) {
         BulkWriter dis(db, catalogue.layout(Table::FavouriteDis), {"Key", "Code", "Gp", "Nm", "Kwa"});
         int n = 0;
+        QSet<QString> groups;
         for (const auto &d : ::demo::diseases()) {
             if (!*d.myCode)
                 continue;
-            const QString group = QStringLiteral("%1").arg(d.department, 2, 10, QChar(u'0'));
-            if (!dis.add({groupKey(group, utf(d.code)), utf(d.code), group, utf(d.nameKo), d.department}))
+            const Department &department = departmentOfGroup[d.department];
+            const QString group = QStringLiteral("%1").arg(department.kwa, 2, 10, QChar(u'0'));
+            // Each group has its heading: the group's number as the code, "*" as the group.
+            if (!groups.contains(group)
+                && !dis.add({favouriteKey(group, "*"), group, "*", utf(department.name) + " 모음", department.kwa}))
+                return fail(dis.error());
+            groups.insert(group);
+            if (!dis.add({favouriteKey(utf(d.code), group), utf(d.code), group, utf(d.nameKo), department.kwa}))
                 return fail(dis.error());
             ++n;
         }
         BulkWriter medi(db, catalogue.layout(Table::FavouriteMedi), {"Key", "Code", "Gp", "Nm", "Kwa"});
+        if (!medi.add({favouriteKey("01", "*"), "01", "*", "자주 쓰는 처치", 0}))
+            return fail(medi.error());
         for (const auto &fee : ::demo::feeItems().first(15)) {
             const QString group = QStringLiteral("01");
-            if (!medi.add({groupKey(group, utf(fee.code)), utf(fee.code), group, utf(fee.nameKo), 1}))
+            if (!medi.add({favouriteKey(utf(fee.code), group), utf(fee.code), group, utf(fee.nameKo), 0}))
                 return fail(medi.error());
         }
         return n > 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GroupedRows.h"
+
 #include <QString>
 #include <QVector>
 
@@ -11,6 +13,9 @@ struct Phrase {
     QString group; // "*" for a group heading
     QString text;
 };
+
+// The phrase table, keyed group^code.
+GroupedTable phraseTable();
 
 // Every phrase, sorted by code.
 QVector<Phrase> LoadPhrases();

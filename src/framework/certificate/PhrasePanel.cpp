@@ -3,6 +3,7 @@
 #include "core/Setup.h"
 #include "core/store/PhraseStore.h"
 #include "core/seams/Messages.h"
+#include "framework/sheet/GroupedRowGrid.h"
 #include "framework/sheet/SheetView.h"
 
 #include <QCoreApplication>
@@ -161,24 +162,12 @@ void PhrasePanel::DiagSelSpread_Change(int, int row)
 {
     if (m_pickMode || row < 1)
         return;
-    const QString code = m_sheet.text(codeCol, row).trimmed();
-    if (code.isEmpty()) {
-        m_sheet.setText(groupCol, row, QString());
-        m_sheet.setText(phraseCol, row, QString());
+    const GroupedRowColumns columns{codeCol, groupCol, phraseCol, loadedCodeCol, loadedGroupCol};
+    switch (storeGridRow(m_sheet, row, columns, phraseTable())) {
+    case GroupedRowEdit::Unchanged: return;
+    case GroupedRowEdit::Failed: showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인")); return;
+    case GroupedRowEdit::Saved: break;
     }
-    m_sheet.setText(codeCol, row, code);
-    const Phrase old{m_sheet.text(loadedCodeCol, row).trimmed(), m_sheet.text(loadedGroupCol, row).trimmed(), {}};
-    const Phrase edited{code, m_sheet.text(groupCol, row).trimmed(), m_sheet.text(phraseCol, row).trimmed()};
-    if (old.code == edited.code && old.group == edited.group && edited.code.isEmpty())
-        return;
-    if (SavePhraseRow(old, edited) != 0) {
-        showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
-        return;
-    }
-    // The hidden copies follow what is stored now, so the next rename removes the right row.
-    const bool stored = !edited.code.isEmpty() && !edited.group.isEmpty();
-    m_sheet.setText(loadedCodeCol, row, stored ? edited.code : QString());
-    m_sheet.setText(loadedGroupCol, row, stored ? edited.group : QString());
     if (row == filledRows() && row >= m_sheet.maxRows())
         m_sheet.setMaxRows(m_sheet.maxRows() + 1);
 }

@@ -69,8 +69,11 @@ void SheetView::applyGeometry()
     if (!m_sheet)
         return;
     const double scale = pixelsPerMm();
-    for (int col = 1; col <= m_sheet->maxCols(); ++col)
+    // A column of no width is one the window keeps to itself: hidden, so the cursor never lands there either.
+    for (int col = 1; col <= m_sheet->maxCols(); ++col) {
+        setColumnHidden(col - 1, m_sheet->columnWidth(col) <= 0);
         setColumnWidth(col - 1, qRound(m_sheet->columnWidth(col) * scale));
+    }
     // Rows take the default height in one call, however many there are; only the rows the sheet sizes itself
     // are resized one by one (a resize per row costs time in proportion to the rows, so thousands of them would
     // take seconds).
