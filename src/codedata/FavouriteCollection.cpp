@@ -154,8 +154,10 @@ void FavouriteCollection::add(const QString &foundCode)
     for (Sheet *grid : {&headings, &first, &rest})
         for (int row = 1; row <= grid->maxRows(); ++row)
             if (grid->text(codeCol, row).trimmed().toUpper() == code) {
-                grid->setActiveCell(codeCol, row); // in the collection already: shown, not added twice
-                viewOf(*grid)->setFocus();
+                // In the collection already: shown there, not added twice. The focus stays with the search, so
+                // that what the user types next does not overwrite the row.
+                grid->setActiveCell(codeCol, row);
+                showMessage(QStringLiteral("%1 은(는) 이미 모음에 있습니다.").arg(code));
                 return;
             }
     Sheet *target = nullptr;

@@ -31,7 +31,8 @@ public:
     FavouriteKind kind() const { return m_kind; }
     void load();
     // Puts a found code into the first empty item row, looks its name up and leaves the group to the user.
-    // Nothing is added when a grid holds the code already (that row is shown) or the code is too long.
+    // Nothing is added when a grid holds the code already (that row is shown, with a message) or the code is too
+    // long.
     void add(const QString &code);
     // The editing rules of a changed cell; the grids call it for every edit of the user.
     void cellEdited(Sheet &grid, int col, int row);
