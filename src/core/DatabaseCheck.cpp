@@ -5,6 +5,7 @@
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
 #include "data/engine/TableRecordSet.h"
 
 #include <QFileInfo>
@@ -53,11 +54,16 @@ QString prefixFolder(const QString &prefix)
 // What is wrong with the database file of a setting; empty when it can be used.
 QString databaseProblem(const QString &configured, const QString &local, const QString &databaseName)
 {
-    const QFileInfo file(local);
-    if (!file.exists())
-        return QStringLiteral("파일이 없습니다.");
-    if (file.isDir())
-        return QStringLiteral("파일이 아니라 폴더입니다.");
+    if (DatabaseServer::serves(configured)) {
+        if (!Database::exists(configured))
+            return QStringLiteral("서버에 데이타베이스(%1)가 없습니다.").arg(DatabaseServer::schemaFor(configured));
+    } else {
+        const QFileInfo file(local);
+        if (!file.exists())
+            return QStringLiteral("파일이 없습니다.");
+        if (file.isDir())
+            return QStringLiteral("파일이 아니라 폴더입니다.");
+    }
     Database db;
     if (!db.open(configured, Database::Mode::ReadOnly))
         return engineProblem(db.error());
@@ -92,8 +98,9 @@ QList<DatabaseProblem> CheckDatabases()
         if (found.path.isEmpty()) {
             found.problem = QStringLiteral("설정이 없습니다.");
         } else if (!checked.database) {
+            // The yearly and monthly databases go by a name prefix: a folder on disk, nothing on a server.
             found.local = prefixFolder(found.path);
-            if (!QFileInfo(found.local).isDir())
+            if (!DatabaseServer::isServer() && !QFileInfo(found.local).isDir())
                 found.problem = QStringLiteral("폴더가 없습니다.");
         } else {
             found.local = ClinicPaths::resolveDatabase(found.path);

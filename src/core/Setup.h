@@ -20,6 +20,9 @@ enum Code : int {
     HistoryStart = 19, PostDbCode = 20, JohapDbCode = 21, DisDbCode = 22, MediDbCode = 23, HolidayDbCode = 24,
     SelectDbCode = 25, PersonDbCode = 26, ReserveDbCode = 27, ListDbPrefixCode = 28, ChartDbPrefixCode = 30,
     PictureDbCode = 32, VaccineListDbCode = 44, DiagnoseDbCode = 49,
+    // The clinic's PostgreSQL server (a libpq connection string) when its workstations share one; empty for the
+    // local database files.
+    DatabaseServerCode = 390,
 };
 
 // The first year of the visit history: the year of setting 19 when it is a full date "YYYY-MM-DD" (exactly ten

@@ -3,6 +3,7 @@
 #include "RecordLayer.h"
 #include "Setup.h"
 #include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
 #include "core/seams/Messages.h"
 
@@ -89,6 +90,10 @@ bool LoadSetup()
         showMessage(QStringLiteral("'C:\\QAM\\SETUP.MDB'를 확인 하세요."));
         return false;
     }
+    // A clinic of several workstations names its database server; every database but this configuration is
+    // then read and written there.
+    if (const QString server = Setup::text(Setup::DatabaseServerCode); !server.isEmpty())
+        DatabaseServer::setConnection(server);
     // A clinic without a fee database configured has no special fee rows to read; one configured but missing
     // or unreadable is worth the message.
     if (!MediDb().isEmpty() && !readSpecialFees())

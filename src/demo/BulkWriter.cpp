@@ -19,7 +19,7 @@ BulkWriter::BulkWriter(Database &db, const TableLayout &layout, const QStringLis
         names.append('[' + layoutField.name + ']');
         marks.append(QStringLiteral("?"));
     }
-    if (!m_insert.prepare(db.handle(), QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+    if (!m_insert.prepare(db, QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                            .arg(layout.tableName, names.join(','), marks.join(','))))
         db.setSqliteError();
 }

@@ -3,14 +3,12 @@
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
 #include "framework/patient/PatientIdentification.h"
 
-#include <QFileInfo>
 
 namespace qam {
 
@@ -88,7 +86,7 @@ QVector<ListVisit> visitsOverYears(const QDate &start, const QDate &end, const Q
     QVector<ListVisit> visits;
     for (int year = start.year(); year <= end.year(); ++year) {
         const QString file = listDatabase(year);
-        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
+        if (!Database::exists(file))
             continue;
         Database db;
         Query query(db);

@@ -50,11 +50,13 @@ class TestRecordLayer : public QObject {
     }
 
 private slots:
+    // Every case runs on both engines.
+    void initTestCase_data() { TempClinic::addEngineRows(); }
     void init() { ResetRecordBuffers(); }
 
     void findByAnotherIndexAndFallBackToCode()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Person.mdb", "Person");
         addPatient("1001", "김민수", "6003061234567");
         addPatient("1002", "이서연", "9005202234567");
@@ -73,14 +75,14 @@ private slots:
 
     void findOnMissingDatabaseFailsWithItsError()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         QVERIFY(!FindRecord(Table::Person, "1001", personDb, 1));
         QCOMPARE(LastRecordError().number, EngineErrorNumber::FileNotFound);
     }
 
     void saveNewThenOverwriteEveryField()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
         RecordBuffer &diag = Buffer(Table::Diagnose);
         diag.set("Key", "2026000102");
@@ -114,7 +116,7 @@ private slots:
 
     void numbersAreStoredByType()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/List2026.mdb", "List");
         RecordBuffer &list = Buffer(Table::List);
         list.set("Key", "202612121001^1");
@@ -132,7 +134,7 @@ private slots:
 
     void overlongTextIsRefusedAndNothingIsWritten()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
         RecordBuffer &diag = Buffer(Table::Diagnose);
         diag.set("Key", "2026000102");
@@ -203,7 +205,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(int, error);
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
         const QString tableName = TableCatalogue::instance().layout(table).tableName;
         RecordBuffer &buffer = Buffer(table);
@@ -238,7 +240,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(qlonglong, stored);
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
         const QString tableName = TableCatalogue::instance().layout(table).tableName;
         RecordBuffer &buffer = Buffer(table);
@@ -255,7 +257,7 @@ private slots:
 
     void textAtItsExactWidthIsKept()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Diagnose.mdb", "Diagnose");
         RecordBuffer &diag = Buffer(Table::Diagnose);
         diag.set("Key", "2026000102");
@@ -267,7 +269,7 @@ private slots:
 
     void saveErrorOnMissingDatabaseIsShown()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         ScriptedMessages messages;
         messages.expect("Diagnose.mdb");
         QCOMPARE(SaveRecord(Table::Diagnose, "2026000102", diagnoseDb, 1), EngineErrorNumber::FileNotFound);
@@ -276,7 +278,7 @@ private slots:
 
     void deleteFoundAndMissingKeys()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Person.mdb", "Person");
         addPatient("1001", "김민수", "6003061234567");
         addPatient("1002", "이서연", "9005202234567");
@@ -290,7 +292,7 @@ private slots:
 
     void keysAreFoundWhateverTheirCase()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         clinic.createDatabase("db/Dis.mdb", "Dis");
         ClearRecordBuffer(Table::Dis);
         Buffer(Table::Dis).set("Code", "J00");

@@ -4,20 +4,26 @@
 #include "data/engine/LikePattern.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
-#include "support/TempClinic.h"
-#include <sqlite3.h>
-#include <QFile>
-#include <QDir>
 #include "data/catalogue/Schema.h"
 #include "data/engine/ConnectionPool.h"
+#include "data/engine/DatabaseServer.h"
+#include "data/engine/PgConnections.h"
+#include "support/TempClinic.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 using namespace qam;
 
+// Every case runs on both engines: the clinic's SQLite files and a PostgreSQL server of the tests' own.
 class TestEngine : public QObject {
     Q_OBJECT
+
+    static bool onServer() { return TempClinic::onServer(); }
 
     // A disease-code database holding the given (code, Korean name) rows.
     QString diseaseDb(TempClinic &clinic, const QList<QPair<QString, QString>> &rows)
@@ -43,6 +49,16 @@ class TestEngine : public QObject {
     // Another program's write, through a connection of its own.
     static void writeAsAnotherProgram(const QString &path, const char *sql)
     {
+        if (DatabaseServer::isServer()) {
+            PGconn *other = PQconnectdb(DatabaseServer::connection().toUtf8().constData());
+            QCOMPARE(PQstatus(other), CONNECTION_OK);
+            const QByteArray statements = "SET search_path TO " + DatabaseServer::schemaFor(path).toUtf8() + ", public; " + sql;
+            PGresult *result = PQexec(other, statements.constData());
+            QCOMPARE(PQresultStatus(result), PGRES_COMMAND_OK);
+            PQclear(result);
+            PQfinish(other);
+            return;
+        }
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(other, 5000);
@@ -51,15 +67,17 @@ class TestEngine : public QObject {
     }
 
 private slots:
+    void initTestCase_data() { TempClinic::addEngineRows(); }
+
     // Connections and their statements are kept between opens, yet every read sees the file as it is now.
     void keptConnectionsSeeOtherProgramsCommits()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"J00", "감기"}});
         QCOMPARE(nameOf(path, "J00"), QStringLiteral("감기"));
-        const int open = ConnectionPool::openCount();
+        const int open = onServer() ? PgConnections::openCount() : ConnectionPool::openCount();
         QCOMPARE(nameOf(path, "J00"), QStringLiteral("감기"));
-        QCOMPARE(ConnectionPool::openCount(), open); // the same connection served again
+        QCOMPARE(onServer() ? PgConnections::openCount() : ConnectionPool::openCount(), open); // served again
         writeAsAnotherProgram(path, "update dis set nmk = '급성 비인두염' where code = 'J00'");
         QCOMPARE(nameOf(path, "J00"), QStringLiteral("급성 비인두염"));
         // A query left open on one handle does not hide the commit from the next open.
@@ -73,7 +91,9 @@ private slots:
 
     void aFileCreatedLaterIsFoundAndAReplacedOneReadAfresh()
     {
-        TempClinic clinic;
+        if (onServer())
+            QSKIP("files on a disk");
+        ENGINE_CLINIC(clinic);
         const QString path = clinic.path("chart/Cht2701.mdb");
         Database db;
         QVERIFY(!db.open(path, Database::Mode::ReadOnly)); // next month's chart: not there yet
@@ -105,7 +125,7 @@ private slots:
 
     void missingFileIsAnErrorAndNeverCreated()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         Database db;
         QVERIFY(!db.open(QStringLiteral("c:\\qam\\db\\Nowhere.mdb"), Database::Mode::ReadWrite));
         QCOMPARE(db.error().number, EngineErrorNumber::FileNotFound);
@@ -115,18 +135,22 @@ private slots:
 
     void configuredPathsMapToTheClinicRoot()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         diseaseDb(clinic, {});
         Database db;
         // Windows prefix, backslashes, other case and no extension, as a clinic's configuration writes them.
         QVERIFY2(db.open(QStringLiteral("C:\\QAM\\DB\\dis"), Database::Mode::ReadOnly), qPrintable(db.error().description));
+        if (onServer()) {
+            QCOMPARE(DatabaseServer::schemaFor(QStringLiteral("C:\\QAM\\DB\\dis")), QStringLiteral("db_dis"));
+            return;
+        }
         QCOMPARE(QFileInfo(db.localPath()).canonicalFilePath(),
                  QFileInfo(clinic.path(QStringLiteral("db/Dis.mdb"))).canonicalFilePath());
     }
 
     void seekIgnoresCaseAndWalksForwardInIndexOrder()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"C1", "셋"}, {"B2", "둘b"}, {"A1", "하나"}, {"B1", "둘a"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadOnly));
@@ -150,7 +174,7 @@ private slots:
 
     void unknownIndexSetsTheError()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"A1", "하나"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadOnly));
@@ -165,7 +189,7 @@ private slots:
 
     void editWritesOnlyTheFieldsSet()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"A1", "하나"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadWrite));
@@ -198,7 +222,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, found);
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"X1", "O'Brien 증후군"},
                                                 {"X2", "100% 화상"},
                                                 {"X3", "1000 화상"},
@@ -220,7 +244,7 @@ private slots:
 
     void equalityIgnoresCase()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"J00", "급성 비인두염"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadOnly));
@@ -232,7 +256,7 @@ private slots:
 
     void rollbackDiscardsAndErrorsCarryNumbers()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadWrite));
@@ -250,7 +274,7 @@ private slots:
 
     void readOnlyHandleRefusesWrites()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"A1", "하나"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadOnly));
@@ -267,7 +291,7 @@ private slots:
     // place, and again after a write on the connection changed them under the walk.
     void currentRowValuesFollowWritesOnTheConnection()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"A1", "하나"}, {"B2", "둘"}});
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadWrite));
@@ -294,18 +318,18 @@ private slots:
     // nothing, by any route.
     void readOnlyOpenSharingTheWritersConnectionRefusesWrites()
     {
-        TempClinic clinic;
+        ENGINE_CLINIC(clinic);
         const QString path = diseaseDb(clinic, {{"A1", "하나"}});
-        sqlite3 *writer = nullptr;
+        const void *writer = nullptr;
         {
             Database db;
             QVERIFY(db.open(path, Database::Mode::ReadWrite));
-            writer = db.handle();
+            writer = onServer() ? static_cast<const void *>(db.serverConnection()) : db.handle();
             QVERIFY(db.execute(QStringLiteral("update dis set nmk = '둘' where code = 'A1'")) == 1);
         }
         Database db;
         QVERIFY(db.open(path, Database::Mode::ReadOnly));
-        QCOMPARE(db.handle(), writer);
+        QCOMPARE(onServer() ? static_cast<const void *>(db.serverConnection()) : db.handle(), writer);
         const QStringList writes{"delete from dis", "insert into dis (code) values ('B1')", "BEGIN IMMEDIATE",
                                  "  begin   exclusive", "create table t (a)", "drop index dis_code"};
         for (const QString &sql : writes) {

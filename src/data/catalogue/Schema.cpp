@@ -8,24 +8,36 @@
 namespace qam::Schema {
 
 namespace {
-QString columnType(FieldType type)
+// On the server texts are citext (compared without regard to case, as NOCASE), singles double precision (as
+// SQLite's REAL), and every table numbers its rows itself: the row number column keeps the order rows were
+// added in, which SQLite's rowid gives.
+QString columnType(FieldType type, bool server)
 {
     switch (type) {
-    case FieldType::Str: return QStringLiteral("TEXT COLLATE NOCASE");
-    case FieldType::Sin: return QStringLiteral("REAL");
-    case FieldType::Int:
-    case FieldType::Lng: return QStringLiteral("INTEGER");
+    case FieldType::Str: return server ? QStringLiteral("citext") : QStringLiteral("TEXT COLLATE NOCASE");
+    case FieldType::Sin: return server ? QStringLiteral("double precision") : QStringLiteral("REAL");
+    case FieldType::Int: return QStringLiteral("INTEGER");
+    case FieldType::Lng: return server ? QStringLiteral("bigint") : QStringLiteral("INTEGER");
     }
     return {};
 }
+
+// Names as the server folds them: the program's SQL writes them in any case, unquoted.
+QString name(const QString &text, bool server)
+{
+    return server ? u'"' % text.toLower() % u'"' : u'[' % text % u']';
+}
 } // namespace
 
-QString createTableSql(const TableLayout &layout)
+QString createTableSql(const TableLayout &layout, bool server)
 {
     QStringList columns;
     for (const FieldSpec &field : layout.fields)
-        columns.append(u'[' % field.name % QStringLiteral("] ") % columnType(field.type));
-    return QStringLiteral("CREATE TABLE [") % layout.tableName % QStringLiteral("] (") % columns.join(u',') % u')';
+        columns.append(name(field.name, server) % u' ' % columnType(field.type, server));
+    if (server)
+        columns.append(QStringLiteral("qam_rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    return QStringLiteral("CREATE TABLE ") % name(layout.tableName, server) % QStringLiteral(" (") % columns.join(u',')
+           % u')';
 }
 
 namespace {
@@ -39,25 +51,26 @@ QList<IndexSpec> speedIndexes(const TableLayout &layout)
 }
 } // namespace
 
-QStringList createIndexSql(const TableLayout &layout, bool ifMissing)
+QStringList createIndexSql(const TableLayout &layout, bool ifMissing, bool server)
 {
     QStringList statements;
     for (const IndexSpec &index : layout.indexes + speedIndexes(layout)) {
         QStringList fields;
         for (const QString &field : index.fields)
-            fields.append(u'[' % field % u']');
-        statements.append((ifMissing ? QStringLiteral("CREATE INDEX IF NOT EXISTS [") : QStringLiteral("CREATE INDEX ["))
-                          % layout.tableName % u'_' % index.name % QStringLiteral("] ON [") % layout.tableName
-                          % QStringLiteral("] (") % fields.join(u',') % u')');
+            fields.append(name(field, server));
+        statements.append((ifMissing ? QStringLiteral("CREATE INDEX IF NOT EXISTS ") : QStringLiteral("CREATE INDEX "))
+                          % name(layout.tableName % u'_' % index.name, server) % QStringLiteral(" ON ")
+                          % name(layout.tableName, server) % QStringLiteral(" (") % fields.join(u',') % u')');
     }
     return statements;
 }
 
 bool createTable(Database &db, const TableLayout &layout)
 {
-    if (db.execute(createTableSql(layout)) < 0)
+    const bool server = db.serverConnection() != nullptr;
+    if (db.execute(createTableSql(layout, server)) < 0)
         return false;
-    for (const QString &sql : createIndexSql(layout)) {
+    for (const QString &sql : createIndexSql(layout, false, server)) {
         if (db.execute(sql) < 0)
             return false;
     }
@@ -66,7 +79,7 @@ bool createTable(Database &db, const TableLayout &layout)
 
 bool addMissingIndexes(Database &db, const TableLayout &layout)
 {
-    for (const QString &sql : createIndexSql(layout, true))
+    for (const QString &sql : createIndexSql(layout, true, db.serverConnection() != nullptr))
         if (db.execute(sql) < 0)
             return false;
     return true;

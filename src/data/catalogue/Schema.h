@@ -13,15 +13,16 @@ class Database;
 // catalogued index, plus the indexes that keep long reads quick (the certificates of one kind).
 namespace Schema {
 
-QString createTableSql(const TableLayout &layout);
-QStringList createIndexSql(const TableLayout &layout, bool ifMissing = false);
+// `server`: in the PostgreSQL server's dialect (Database::serverConnection), else SQLite's.
+QString createTableSql(const TableLayout &layout, bool server = false);
+QStringList createIndexSql(const TableLayout &layout, bool ifMissing = false, bool server = false);
 
 bool createTable(Database &db, const TableLayout &layout);
 // Creates the catalogued indexes a table of an older database lacks (other programs of the clinic do not mind an
 // extra index); the existing ones are left as they are.
 bool addMissingIndexes(Database &db, const TableLayout &layout);
 
-// Creates a new database file holding every catalogued table of the logical database ("Person", "Chart", ...).
+// Creates a new database (a file, or a schema on the clinic's server) holding every catalogued table of the logical database ("Person", "Chart", ...).
 // Fails, with the handle's error set, when the file exists or cannot be written.
 bool createDatabase(Database &db, const QString &localPath, const QString &databaseName);
 

@@ -271,30 +271,18 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
             return *kept;
         }
     }
-    TableColumns columns;
-    columns.names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
+    const QStringList names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
     // Files of one kind (the monthly charts) lay a table out alike: they share one copy of its layout, which also
     // lets a reader tell at once that a layout is the one it has seen.
     for (const auto &other : pool().connections) {
         const auto same = other->tables.constFind(table);
-        if (same != other->tables.cend() && same->names == columns.names && !columns.names.isEmpty()) {
+        if (same != other->tables.cend() && same->names == names && !names.isEmpty()) {
             if (connection)
                 connection->tables.insert(table, *same);
             return *same;
         }
     }
-    QString assignments;
-    QString names;
-    QString marks;
-    for (int i = 0; i < columns.names.size(); ++i) {
-        columns.byLowerName.insert(columns.names.at(i).toLower(), i);
-        const QString column = u'[' + columns.names.at(i) + u']';
-        assignments += (i ? QStringLiteral(",") : QString()) + column + QStringLiteral("=?");
-        names += (i ? QStringLiteral(",") : QString()) + column;
-        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-    }
-    columns.updateAll = QStringLiteral("UPDATE [%1] SET %2 WHERE rowid = ?").arg(table, assignments);
-    columns.insertAll = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names, marks);
+    const TableColumns columns = TableColumns::of(table, names);
     if (connection && !columns.names.isEmpty())
         connection->tables.insert(table, columns);
     return columns;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "TableColumns.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,14 +36,8 @@ void keepStatement(sqlite3 *handle, const QByteArray &sql, sqlite3_stmt *stateme
 // a PRAGMA SQLite could not run (the file is no database); the connection then holds the error.
 QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, bool *failed = nullptr);
 
-// A table's columns in order and by lower-case name, read once per connection; empty when there is no such
-// table, `failed` when SQLite could not read the file.
-struct TableColumns {
-    QStringList names;
-    QHash<QString, int> byLowerName;
-    QString updateAll; // UPDATE of every column of the row with a given rowid (the last parameter)
-    QString insertAll; // INSERT of every column
-};
+// A table's columns, read once per connection; empty when there is no such table, `failed` when SQLite could not
+// read the file.
 TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed);
 
 // Closes every idle connection (at the end of the run, or before a file is moved away).

@@ -2,11 +2,14 @@
 
 #include "ClinicPaths.h"
 #include "ConnectionPool.h"
+#include "DatabaseServer.h"
+#include "PgConnections.h"
 #include "Statement.h"
 
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace qam {
@@ -73,6 +76,8 @@ bool Database::open(const QString &path, Mode mode)
 {
     close();
     clearError();
+    if (DatabaseServer::serves(path))
+        return openOnServer(path, mode, false);
     // Where a configured path was found is kept for the run: finding it looks through folders ignoring case.
     // The file itself is looked at on every open, so one removed since is noticed (and looked for again).
     static QHash<QString, QString> found;
@@ -95,10 +100,25 @@ bool Database::open(const QString &path, Mode mode)
     return false;
 }
 
+bool Database::exists(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    if (!DatabaseServer::serves(path))
+        return QFileInfo(ClinicPaths::resolveDatabase(path)).isFile();
+    QString message;
+    PGconn *connection = PgConnections::lease(DatabaseServer::connection(), &message);
+    const bool found = connection && PgConnections::schemaExists(connection, DatabaseServer::schemaFor(path));
+    PgConnections::release(connection);
+    return found;
+}
+
 bool Database::create(const QString &localPath)
 {
     close();
     clearError();
+    if (DatabaseServer::serves(localPath))
+        return openOnServer(localPath, Mode::ReadWrite, true);
     if (QFileInfo::exists(localPath)) {
         setError(EngineErrorNumber::Unknown, QStringLiteral("'%1' 파일이 이미 있습니다.").arg(localPath));
         return false;
@@ -141,14 +161,51 @@ bool Database::openConnection(const QString &localPath, Mode mode, bool create)
     return true;
 }
 
+bool Database::openOnServer(const QString &path, Mode mode, bool create)
+{
+    QString message;
+    m_server = PgConnections::lease(DatabaseServer::connection(), &message);
+    if (!m_server) {
+        setError(14, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: 서버에 연결할 수 없습니다. (%2)")
+                         .arg(path.trimmed(), message));
+        return false;
+    }
+    m_localPath = path;
+    m_mode = mode;
+    const QString schema = DatabaseServer::schemaFor(path);
+    if (create) {
+        if (PgConnections::schemaExists(m_server, schema)) {
+            setError(EngineErrorNumber::Unknown, QStringLiteral("'%1' 데이타베이스가 이미 있습니다.").arg(path));
+            close();
+            return false;
+        }
+        // The texts of every table compare without regard to case (citext, one extension per server database).
+        if (execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext WITH SCHEMA public")) < 0
+            || execute(QStringLiteral("CREATE SCHEMA \"%1\"").arg(schema)) < 0) {
+            close();
+            return false;
+        }
+    }
+    if (!PgConnections::useSchema(m_server, schema)) {
+        setError(EngineErrorNumber::FileNotFound, QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(path.trimmed()));
+        close();
+        return false;
+    }
+    return true;
+}
+
 void Database::close()
 {
-    if (!m_handle)
+    if (!isOpen())
         return;
     if (m_inTransaction)
         rollback();
-    ConnectionPool::release(m_handle);
+    if (m_server)
+        PgConnections::release(m_server);
+    else
+        ConnectionPool::release(m_handle);
     m_handle = nullptr;
+    m_server = nullptr;
     m_inTransaction = false;
 }
 
@@ -163,7 +220,25 @@ QStringList Database::columnsOf(const QString &table)
     if (!isOpen())
         return {};
     bool failed = false;
-    return ConnectionPool::tableColumns(m_handle, table, &failed).names;
+    return tableColumns(table, &failed).names;
+}
+
+TableColumns Database::tableColumns(const QString &table, bool *failed)
+{
+    return m_server ? PgConnections::tableColumns(m_server, table, failed)
+                    : ConnectionPool::tableColumns(m_handle, table, failed);
+}
+
+QStringList Database::indexColumns(const QString &table, const QString &index)
+{
+    if (m_server)
+        return PgConnections::indexColumns(m_server, table, index);
+    return ConnectionPool::pragmaColumn(m_handle, QStringLiteral("PRAGMA index_info([%1_%2])").arg(table, index), 2);
+}
+
+qint64 Database::changeCount() const
+{
+    return m_server ? PgConnections::writeCount(m_server) : sqlite3_total_changes64(m_handle);
 }
 
 bool Database::allows(const Statement &statement)
@@ -178,6 +253,11 @@ bool Database::allows(const Statement &statement)
 
 void Database::setSqliteError()
 {
+    if (m_server) {
+        const PgConnections::ServerError error = PgConnections::lastError(m_server);
+        setError(error.code, koreanDescription(error.code, error.detail) + u' ');
+        return;
+    }
     if (!m_handle) {
         setError(EngineErrorNumber::NotOpen, notOpen);
         return;
@@ -189,6 +269,23 @@ void Database::setSqliteError()
 
 bool Database::beginTransaction(bool immediate)
 {
+    if (m_server) {
+        // The server's counterpart of SQLite's write lock: one writer at a time per database (schema) for the
+        // reads that decide what is written, waiting no longer than the busy timeout.
+        if (execute(QStringLiteral("BEGIN")) < 0)
+            return false;
+        m_inTransaction = true;
+        if (immediate && (m_mode == Mode::ReadOnly
+                          || execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) < 0)) {
+            if (m_mode == Mode::ReadOnly)
+                setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다. "));
+            const EngineError error = m_error;
+            rollback();
+            m_error = error;
+            return false;
+        }
+        return true;
+    }
     if (execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")) < 0)
         return false;
     m_inTransaction = true;
@@ -212,6 +309,12 @@ bool Database::rollback()
     if (!m_inTransaction)
         return true;
     m_inTransaction = false;
+    if (m_server) {
+        PGresult *result = PgConnections::run(m_server, QStringLiteral("ROLLBACK"));
+        const bool ok = result != nullptr;
+        PQclear(result);
+        return ok;
+    }
     return sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
@@ -230,8 +333,10 @@ int Database::execute(const QString &sql, const QVariantList &values)
         return -1;
     }
     Statement statement;
-    if (!statement.prepare(m_handle, sql) || !statement.bind(values)) {
-        setSqliteError();
+    if (!statement.prepare(*this, sql) || !statement.bind(values)) {
+        // A write through a read-only open is refused as such, also where the server would not prepare it.
+        if (allows(statement))
+            setSqliteError();
         return -1;
     }
     if (!allows(statement))
@@ -240,7 +345,7 @@ int Database::execute(const QString &sql, const QVariantList &values)
         setSqliteError();
         return -1;
     }
-    return sqlite3_changes(m_handle);
+    return int(statement.changes());
 }
 
 } // namespace qam

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "EngineError.h"
+#include "TableColumns.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 struct sqlite3;
+typedef struct pg_conn PGconn;
 
 namespace qam {
 
-// One open database file: with Statement, Query and TableRecordSet the only code that talks to SQLite, through
-// its C interface. Opening never creates a file (a missing file is an error); new files come from the schema
-// routine alone. Every operation sets the handle's current error instead of throwing.
+// One open database: a SQLite file of the clinic, or its schema on the clinic's PostgreSQL server when the clinic
+// names one (DatabaseServer). With Statement, Query and TableRecordSet the only code that talks to either.
+// Opening never creates a database (a missing one is an error); new ones come from the schema routine alone.
+// Every operation sets the handle's current error instead of throwing.
 class Database {
 public:
     enum class Mode { ReadOnly, ReadWrite };
@@ -24,17 +27,21 @@ public:
 
     // `path` is a configured path (see ClinicPaths::resolveDatabase).
     bool open(const QString &path, Mode mode);
-    // Creates a new, empty file in WAL mode; fails when the file exists.
+    // Whether the database of a configured path is there (its file, or its schema on the server), without
+    // opening it: a month without visits has no chart database.
+    static bool exists(const QString &path);
+    // Creates a new, empty database (a file in WAL mode, or a schema on the server); fails when it exists.
     bool create(const QString &localPath);
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
+    bool isOpen() const { return m_handle != nullptr || m_server != nullptr; }
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
     QString localPath() const { return m_localPath; }
 
     const EngineError &error() const { return m_error; }
     void clearError() { m_error = {}; }
     void setError(int number, const QString &description);
-    // Takes SQLite's error of the last failed call on this handle (its result code as number).
+    // Takes the engine's error of the last failed call on this handle (SQLite's result code as number; the same
+    // numbers for the same failures on the server).
     void setSqliteError();
     // False, with the error set, for a statement that would write through a read-only open.
     bool allows(const class Statement &statement);
@@ -51,13 +58,22 @@ public:
     int execute(const QString &sql, const QVariantList &values = {});
 
     sqlite3 *handle() const { return m_handle; }
+    // The server connection of a database on the clinic's server; null for a SQLite file.
+    PGconn *serverConnection() const { return m_server; }
     // A table's columns in order (what "select *" returns), read once per connection; empty without the table.
     QStringList columnsOf(const QString &table);
+    TableColumns tableColumns(const QString &table, bool *failed);
+    // The columns of the table's index "<table>_<index>" in order; empty when there is none.
+    QStringList indexColumns(const QString &table, const QString &index);
+    // Rows written through this connection so far, by anyone holding it: unchanged means nothing was written.
+    qint64 changeCount() const;
 
 private:
     bool openConnection(const QString &localPath, Mode mode, bool create);
+    bool openOnServer(const QString &path, Mode mode, bool create);
 
     sqlite3 *m_handle = nullptr;
+    PGconn *m_server = nullptr;
     QString m_localPath;
     Mode m_mode = Mode::ReadOnly;
     EngineError m_error;

@@ -14,8 +14,9 @@ bool Query::exec(const QString &sql, const QVariantList &values)
         m_db.setError(EngineErrorNumber::NotOpen, QStringLiteral("데이타베이스가 열려 있지 않습니다."));
         return false;
     }
-    if (!m_statement.prepare(m_db.handle(), sql) || !m_statement.bind(values)) {
-        m_db.setSqliteError();
+    if (!m_statement.prepare(m_db, sql) || !m_statement.bind(values)) {
+        if (m_db.allows(m_statement))
+            m_db.setSqliteError();
         m_statement.finalize();
         return false;
     }

@@ -1,6 +1,8 @@
 #include "Statement.h"
 
 #include "ConnectionPool.h"
+#include "Database.h"
+#include "PgStatement.h"
 
 #include <QLocale>
 #include <sqlite3.h>
@@ -8,9 +10,16 @@
 
 namespace qam {
 
+Statement::Statement() = default;
+
+Statement::~Statement()
+{
+    finalize();
+}
+
 Statement::Statement(Statement &&other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_db(std::exchange(other.m_db, nullptr)),
-      m_sql(std::move(other.m_sql))
+    : m_pg(std::move(other.m_pg)), m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_db(std::exchange(other.m_db, nullptr)), m_sql(std::move(other.m_sql))
 {
 }
 
@@ -18,6 +27,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
         finalize();
+        m_pg = std::move(other.m_pg);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_db = std::exchange(other.m_db, nullptr);
         m_sql = std::move(other.m_sql);
@@ -25,9 +35,23 @@ Statement &Statement::operator=(Statement &&other) noexcept
     return *this;
 }
 
-bool Statement::prepare(sqlite3 *db, const QString &sql)
+bool Statement::prepare(Database &db, const QString &sql)
 {
     finalize();
+    if (db.serverConnection()) {
+        m_pg = std::make_unique<PgStatement>();
+        return m_pg->prepare(db.serverConnection(), sql);
+    }
+    return prepareSqlite(db.handle(), sql);
+}
+
+bool Statement::isPrepared() const
+{
+    return m_pg || m_stmt;
+}
+
+bool Statement::prepareSqlite(sqlite3 *db, const QString &sql)
+{
     m_sql = sql.toUtf8();
     m_db = db;
     m_stmt = ConnectionPool::takeStatement(db, m_sql);
@@ -38,6 +62,8 @@ bool Statement::prepare(sqlite3 *db, const QString &sql)
 
 bool Statement::bind(const QVariantList &values)
 {
+    if (m_pg)
+        return m_pg->bind(values);
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
         int rc = SQLITE_OK;
@@ -72,6 +98,8 @@ bool Statement::bind(const QVariantList &values)
 
 Statement::Step Statement::step()
 {
+    if (m_pg)
+        return m_pg->step();
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW: return Step::Row;
     case SQLITE_DONE: return Step::Done;
@@ -81,18 +109,23 @@ Statement::Step Statement::step()
 
 void Statement::reset()
 {
+    if (m_pg)
+        m_pg->reset();
     if (m_stmt)
         sqlite3_reset(m_stmt);
 }
 
 void Statement::finalize()
 {
+    m_pg.reset();
     if (m_stmt)
         ConnectionPool::keepStatement(m_db, m_sql, std::exchange(m_stmt, nullptr));
 }
 
 bool Statement::writes() const
 {
+    if (m_pg)
+        return m_pg->writes();
     if (!m_stmt)
         return false;
     if (!sqlite3_stmt_readonly(m_stmt))
@@ -104,16 +137,22 @@ bool Statement::writes() const
 
 int Statement::columnCount() const
 {
+    if (m_pg)
+        return m_pg->columnCount();
     return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
 QString Statement::columnName(int column) const
 {
+    if (m_pg)
+        return m_pg->columnName(column);
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
 QVariant Statement::value(int column) const
 {
+    if (m_pg)
+        return m_pg->value(column);
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
@@ -126,6 +165,8 @@ QVariant Statement::value(int column) const
 
 QString Statement::text(int column, bool *isNull) const
 {
+    if (m_pg)
+        return m_pg->text(column, isNull);
     const int type = sqlite3_column_type(m_stmt, column);
     *isNull = type == SQLITE_NULL;
     switch (type) {
@@ -140,13 +181,24 @@ QString Statement::text(int column, bool *isNull) const
 
 bool Statement::isNull(int column) const
 {
+    if (m_pg)
+        return m_pg->isNull(column);
     return !m_stmt || column < 0 || column >= sqlite3_column_count(m_stmt)
            || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 qint64 Statement::int64(int column) const
 {
+    if (m_pg)
+        return m_pg->value(column).toLongLong();
     return sqlite3_column_int64(m_stmt, column);
+}
+
+qint64 Statement::changes() const
+{
+    if (m_pg)
+        return m_pg->changes();
+    return m_db ? sqlite3_changes(m_db) : 0;
 }
 
 } // namespace qam

@@ -1,11 +1,8 @@
 #include "TableRecordSet.h"
 
-#include "ConnectionPool.h"
-
 #include "Database.h"
 
 #include <QStringBuilder>
-#include <sqlite3.h>
 
 #include <utility>
 
@@ -29,7 +26,7 @@ bool TableRecordSet::open(const QString &table)
     }
     // The layout is read once per connection and file; the copies share it.
     bool failed = false;
-    const ConnectionPool::TableColumns columns = ConnectionPool::tableColumns(m_db.handle(), table, &failed);
+    const TableColumns columns = m_db.tableColumns(table, &failed);
     if (failed) {
         m_db.setSqliteError();
         return false;
@@ -63,8 +60,7 @@ void TableRecordSet::close()
 
 bool TableRecordSet::setIndex(const QString &name)
 {
-    const QStringList columns = ConnectionPool::pragmaColumn(
-        m_db.handle(), QStringLiteral("PRAGMA index_info(") % bracket(m_table % u'_' % name) % u')', 2);
+    const QStringList columns = m_db.indexColumns(m_table, name);
     if (columns.isEmpty()) {
         m_db.setError(EngineErrorNumber::NotAnIndex,
                       QStringLiteral("'%1'은(는) '%2' 테이블의 인덱스가 아닙니다.").arg(name, m_table));
@@ -91,7 +87,7 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
         m_walk.reset();
     } else {
         m_walkSql.clear();
-        if (!m_walk.prepare(m_db.handle(), sql)) {
+        if (!m_walk.prepare(m_db, sql)) {
             m_db.setSqliteError();
             m_walk.finalize();
             m_current = false;
@@ -122,13 +118,13 @@ bool TableRecordSet::readRow()
     }
     m_rowId = m_walk.int64(0);
     m_rowMatchesKey = m_walk.int64(1) == 1;
-    m_changesAtStep = sqlite3_total_changes64(m_db.handle());
+    m_changesAtStep = m_db.changeCount();
     return true;
 }
 
 bool TableRecordSet::walkStillCurrent() const
 {
-    return m_walkHasValues && sqlite3_total_changes64(m_db.handle()) == m_changesAtStep;
+    return m_walkHasValues && m_db.changeCount() == m_changesAtStep;
 }
 
 void TableRecordSet::loadRow() const
@@ -141,7 +137,7 @@ void TableRecordSet::loadRow() const
         return;
     }
     Statement row;
-    const bool found = row.prepare(m_db.handle(), QStringLiteral("SELECT * FROM ") % bracket(m_table)
+    const bool found = row.prepare(m_db, QStringLiteral("SELECT * FROM ") % bracket(m_table)
                                                       % QStringLiteral(" WHERE rowid = ?"))
                        && row.bind({m_rowId}) && row.step() == Statement::Step::Row;
     for (int i = 0; i < m_columns.size(); ++i)

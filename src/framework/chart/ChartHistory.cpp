@@ -1,12 +1,10 @@
 #include "ChartHistory.h"
 
-#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 
@@ -168,7 +166,7 @@ public:
     bool read(const QString &month, QVector<HistoryRow> &rows)
     {
         const QString file = chartDatabase(month);
-        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
+        if (!Database::exists(file))
             return false;
         Database db;
         if (!db.open(file, Database::Mode::ReadOnly))

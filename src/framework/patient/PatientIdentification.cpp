@@ -4,13 +4,11 @@
 #include "core/ResidentNumber.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
 #include "core/seams/Clock.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace qam {
@@ -65,7 +63,7 @@ QVector<Visit> LoadVisitHistory(const QString &chart)
     const int thisYear = Clock::today().year();
     for (int year = Setup::HistoryStartYear(); year <= thisYear; ++year) {
         const QString file = listDatabase(year);
-        if (file.isEmpty() || !QFileInfo::exists(ClinicPaths::resolveDatabase(file)))
+        if (!Database::exists(file))
             continue;
         Database db;
         Query query(db);

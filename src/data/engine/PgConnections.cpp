@@ -1,0 +1,352 @@
+#include "PgConnections.h"
+
+#include <QHash>
+#include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
+
+namespace qam::PgConnections {
+
+namespace {
+constexpr int busyTimeoutMs = 5000;
+// The SQLite result codes the engine's numbers and descriptions follow, for the same failures on the server.
+constexpr int sqliteError = 1, sqlitePerm = 3, sqliteBusy = 5, sqliteReadOnly = 8, sqliteFull = 13,
+              sqliteCantOpen = 14, sqliteConstraint = 19, sqliteMismatch = 20;
+
+struct Connection {
+    PGconn *handle = nullptr;
+    QString connection;
+    bool leased = false;
+    QString schema;
+    // Prepared per schema: "select *" of a table of the same name in another schema has other columns.
+    QHash<QByteArray, QPair<QByteArray, int>> statements;
+    QHash<QString, TableColumns> tables;  // by schema and lower-case table name
+    QHash<QString, QStringList> indexes; // by schema and lower-case index name
+    ServerError error;
+    qint64 writes = 0;
+};
+
+std::vector<std::unique_ptr<Connection>> &pool()
+{
+    static std::vector<std::unique_ptr<Connection>> connections;
+    return connections;
+}
+
+Connection *find(PGconn *handle)
+{
+    for (const auto &connection : pool())
+        if (connection->handle == handle)
+            return connection.get();
+    return nullptr;
+}
+
+void ignoreNotice(void *, const char *) {}
+
+// The name in double quotes of a server message ('relation "dis" does not exist').
+QString quotedName(const QString &message)
+{
+    const qsizetype first = message.indexOf(u'"'), last = message.indexOf(u'"', first + 1);
+    return first >= 0 && last > first ? message.mid(first + 1, last - first - 1) : message;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+} // namespace
+
+PGconn *lease(const QString &connection, QString *error)
+{
+    for (auto it = pool().begin(); it != pool().end(); ++it) {
+        Connection &kept = **it;
+        if (kept.leased || kept.connection != connection)
+            continue;
+        if (PQstatus(kept.handle) == CONNECTION_OK && PQtransactionStatus(kept.handle) == PQTRANS_IDLE) {
+            kept.leased = true;
+            kept.error = {};
+            return kept.handle;
+        }
+        // The server went away or restarted: the connection is opened anew.
+        PQfinish(kept.handle);
+        pool().erase(it);
+        break;
+    }
+    PGconn *handle = PQconnectdb(connection.toUtf8().constData());
+    if (PQstatus(handle) != CONNECTION_OK) {
+        *error = QString::fromUtf8(PQerrorMessage(handle)).trimmed();
+        PQfinish(handle);
+        return nullptr;
+    }
+    PQsetClientEncoding(handle, "UTF8");
+    PQsetNoticeProcessor(handle, ignoreNotice, nullptr);
+    PQclear(PQexec(handle, QStringLiteral("SET lock_timeout = %1").arg(busyTimeoutMs).toUtf8().constData()));
+    auto kept = std::make_unique<Connection>();
+    kept->handle = handle;
+    kept->connection = connection;
+    kept->leased = true;
+    pool().push_back(std::move(kept));
+    return handle;
+}
+
+void release(PGconn *handle)
+{
+    if (Connection *connection = find(handle))
+        connection->leased = false;
+}
+
+PGresult *run(PGconn *handle, const QString &sql, const QStringList &values)
+{
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+    for (const QString &value : values)
+        texts.push_back(value.toUtf8());
+    for (const QByteArray &text : texts)
+        pointers.push_back(text.constData());
+    PGresult *result = PQexecParams(handle, sql.toUtf8().constData(), int(pointers.size()), nullptr,
+                                    pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return result;
+    keepError(handle, result);
+    PQclear(result);
+    return nullptr;
+}
+
+bool schemaExists(PGconn *handle, const QString &schema)
+{
+    PGresult *result = run(handle, QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = $1"), {schema});
+    const bool exists = result && PQntuples(result) > 0;
+    PQclear(result);
+    return exists;
+}
+
+bool useSchema(PGconn *handle, const QString &schema)
+{
+    Connection *connection = find(handle);
+    if (!connection)
+        return false;
+    if (connection->schema == schema)
+        return true;
+    if (!schemaExists(handle, schema)) {
+        keepError(handle, sqliteCantOpen, QStringLiteral("no such schema: ") + schema);
+        return false;
+    }
+    // Schema names are made of letters, digits and "_" only (DatabaseServer::schemaFor).
+    PGresult *result = run(handle, QStringLiteral("SET search_path TO \"%1\", public").arg(schema));
+    if (!result)
+        return false;
+    PQclear(result);
+    connection->schema = schema;
+    return true;
+}
+
+QString rowidColumn()
+{
+    return QStringLiteral("qam_rowid");
+}
+
+namespace {
+QString translateCounting(const QString &sql, int *parameters)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int parameter = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'') { // a literal, '' inside it included, as it stands
+            const qsizetype end = sql.indexOf(u'\'', i + 1);
+            qsizetype stop = end < 0 ? sql.size() - 1 : end;
+            while (stop + 1 < sql.size() && sql.at(stop + 1) == u'\'') {
+                const qsizetype next = sql.indexOf(u'\'', stop + 2);
+                stop = next < 0 ? sql.size() - 1 : next;
+            }
+            out += sql.mid(i, stop - i + 1);
+            i = stop;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++parameter);
+        } else if (c == u'[') {
+            const qsizetype end = sql.indexOf(u']', i + 1);
+            const QString name = sql.mid(i + 1, (end < 0 ? sql.size() : end) - i - 1).toLower();
+            out += u'"' + (name == QStringLiteral("rowid") ? rowidColumn() : name) + u'"';
+            i = end < 0 ? sql.size() : end;
+        } else if (isWordChar(c) && (i == 0 || !isWordChar(sql.at(i - 1)))) {
+            qsizetype end = i;
+            while (end < sql.size() && isWordChar(sql.at(end)))
+                ++end;
+            const QString word = sql.mid(i, end - i);
+            out += word.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0 ? rowidColumn() : word;
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+    *parameters = parameter;
+    return out;
+}
+} // namespace
+
+QString translate(const QString &sql)
+{
+    int parameters = 0;
+    // SQLite's write-lock transactions: the server's engine takes its lock itself (Database::beginTransaction).
+    const QString head = sql.simplified().toUpper();
+    if (head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE")))
+        return QStringLiteral("BEGIN");
+    return translateCounting(sql, &parameters);
+}
+
+QByteArray prepared(PGconn *handle, const QString &sql, int *parameters)
+{
+    Connection *connection = find(handle);
+    if (!connection)
+        return {};
+    const QByteArray key = connection->schema.toUtf8() + '\n' + sql.toUtf8();
+    if (const auto kept = connection->statements.constFind(key); kept != connection->statements.cend()) {
+        *parameters = kept->second;
+        return kept->first;
+    }
+    int count = 0;
+    const QString head = sql.simplified().toUpper();
+    const bool lockingBegin = head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString translated = lockingBegin ? translate(sql) : translateCounting(sql, &count);
+    const QByteArray name = "qam" + QByteArray::number(connection->statements.size() + 1);
+    PGresult *result = PQprepare(handle, name.constData(), translated.toUtf8().constData(), 0, nullptr);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        keepError(handle, result);
+        PQclear(result);
+        return {};
+    }
+    PQclear(result);
+    connection->statements.insert(key, {name, count});
+    *parameters = count;
+    return name;
+}
+
+void keepError(PGconn *handle, int code, const QString &detail)
+{
+    if (Connection *connection = find(handle))
+        connection->error = {code, detail};
+}
+
+void keepError(PGconn *handle, const PGresult *result)
+{
+    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
+    const QString message = QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
+                                                     : PQerrorMessage(handle))
+                                .trimmed();
+    int code = sqliteError;
+    QString detail = message;
+    if (state == QStringLiteral("42P01")) {
+        detail = QStringLiteral("no such table: ") + quotedName(message);
+    } else if (state == QStringLiteral("42703")) {
+        detail = QStringLiteral("no such column: ") + quotedName(message);
+    } else if (state == QStringLiteral("23505")) {
+        code = sqliteConstraint;
+        detail = QStringLiteral("UNIQUE constraint failed: ") + message;
+    } else if (state.startsWith(QStringLiteral("23"))) {
+        code = sqliteConstraint;
+    } else if (state == QStringLiteral("55P03") || state == QStringLiteral("40P01") || state == QStringLiteral("40001")
+               || state == QStringLiteral("57014")) {
+        code = sqliteBusy;
+    } else if (state == QStringLiteral("25006")) {
+        code = sqliteReadOnly;
+    } else if (state.startsWith(QStringLiteral("22"))) {
+        code = sqliteMismatch;
+    } else if (state == QStringLiteral("42501")) {
+        code = sqlitePerm;
+    } else if (state == QStringLiteral("53100")) {
+        code = sqliteFull;
+    } else if (state.startsWith(QStringLiteral("08")) || PQstatus(handle) != CONNECTION_OK) {
+        code = sqliteCantOpen;
+    }
+    keepError(handle, code, detail);
+}
+
+ServerError lastError(PGconn *handle)
+{
+    const Connection *connection = find(handle);
+    return connection ? connection->error : ServerError{sqliteCantOpen, QStringLiteral("no connection")};
+}
+
+qint64 writeCount(PGconn *handle)
+{
+    const Connection *connection = find(handle);
+    return connection ? connection->writes : 0;
+}
+
+void countWrite(PGconn *handle)
+{
+    if (Connection *connection = find(handle))
+        ++connection->writes;
+}
+
+TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
+{
+    *failed = false;
+    Connection *connection = find(handle);
+    if (!connection)
+        return {};
+    const QString key = connection->schema + u'.' + table.toLower();
+    if (const auto kept = connection->tables.constFind(key); kept != connection->tables.cend())
+        return *kept;
+    PGresult *result = run(handle,
+                           QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                          "current_schema() AND table_name = $1 AND column_name <> $2 "
+                                          "ORDER BY ordinal_position"),
+                           {table.toLower(), rowidColumn()});
+    if (!result) {
+        *failed = true;
+        return {};
+    }
+    QStringList names;
+    for (int row = 0; row < PQntuples(result); ++row)
+        names.append(QString::fromUtf8(PQgetvalue(result, row, 0)));
+    PQclear(result);
+    const TableColumns columns = TableColumns::of(table, names);
+    if (!names.isEmpty())
+        connection->tables.insert(key, columns);
+    return columns;
+}
+
+QStringList indexColumns(PGconn *handle, const QString &table, const QString &index)
+{
+    Connection *connection = find(handle);
+    const QString name = (table + u'_' + index).toLower();
+    const QString key = (connection ? connection->schema : QString()) + u'.' + name;
+    if (connection && connection->indexes.contains(key))
+        return connection->indexes.value(key);
+    PGresult *result = run(handle,
+                           QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                                          "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = $1 "
+                                          "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
+                           {name});
+    QStringList columns;
+    for (int row = 0; result && row < PQntuples(result); ++row)
+        columns.append(QString::fromUtf8(PQgetvalue(result, row, 0)));
+    PQclear(result);
+    if (connection && !columns.isEmpty())
+        connection->indexes.insert(key, columns);
+    return columns;
+}
+
+void closeIdle()
+{
+    auto &connections = pool();
+    for (auto it = connections.begin(); it != connections.end();) {
+        if ((*it)->leased) {
+            ++it;
+            continue;
+        }
+        PQfinish((*it)->handle);
+        it = connections.erase(it);
+    }
+}
+
+int openCount()
+{
+    return int(pool().size());
+}
+
+} // namespace qam::PgConnections
