@@ -11,6 +11,7 @@
 #include "support/TempClinic.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -270,6 +271,38 @@ private slots:
         QCOMPARE(db.execute(QStringLiteral("select * from nowhere")), -1);
         QVERIFY(db.error().number > 0);
         QVERIFY(db.error().description.contains(QStringLiteral("nowhere")));
+    }
+
+    // Another workstation holding the write lock: the wait ends after the busy timeout with a clear message.
+    void aHeldWriteLockEndsInTheBusyMessage()
+    {
+        ENGINE_CLINIC(clinic);
+        const QString path = diseaseDb(clinic, {});
+        PGconn *server = nullptr;
+        sqlite3 *file = nullptr;
+        if (onServer()) {
+            server = PQconnectdb(DatabaseServer::connection().toUtf8().constData());
+            PQclear(PQexec(server, "BEGIN"));
+            PQclear(PQexec(server, "SELECT pg_advisory_xact_lock(hashtext('db_dis'))"));
+        } else {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        Database db;
+        QVERIFY(db.open(path, Database::Mode::ReadWrite));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!db.beginTransaction(true));
+        QVERIFY2(waited.elapsed() >= 4000 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(db.error().number, 5);
+        QVERIFY2(db.error().description.contains(QStringLiteral("잠겨 있습니다")), qPrintable(db.error().description));
+        QVERIFY(!db.inTransaction());
+        if (server)
+            PQfinish(server);
+        if (file)
+            sqlite3_close(file);
+        QVERIFY(db.beginTransaction(true)); // free again
+        QVERIFY(db.commit());
     }
 
     void readOnlyHandleRefusesWrites()
