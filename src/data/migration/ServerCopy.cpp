@@ -1,0 +1,213 @@
+#include "ServerCopy.h"
+
+#include "data/catalogue/Schema.h"
+#include "data/catalogue/TableCatalogue.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
+#include "data/engine/Query.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSet>
+
+namespace qam {
+
+namespace {
+// The catalogue's database whose tables the file holds (the one with the most tables, all of them present).
+QString databaseNameOf(const QSet<QString> &tables)
+{
+    QString best;
+    qsizetype bestCount = 0;
+    QSet<QString> seen;
+    for (const TableLayout &layout : TableCatalogue::instance().layouts()) {
+        if (!layout.hasFields() || seen.contains(layout.databaseName))
+            continue;
+        seen.insert(layout.databaseName);
+        const QList<int> numbers = TableCatalogue::instance().tablesOf(layout.databaseName);
+        const bool all = std::all_of(numbers.begin(), numbers.end(), [&](int number) {
+            return tables.contains(TableCatalogue::instance().layout(number).tableName.toLower());
+        });
+        if (all && numbers.size() > bestCount) {
+            best = layout.databaseName;
+            bestCount = numbers.size();
+        }
+    }
+    return best;
+}
+
+qint64 countRows(Database &db, const QString &table)
+{
+    Query query(db);
+    return query.exec(QStringLiteral("select count(*) from [%1]").arg(table)) && query.next()
+               ? query.value(0).toLongLong()
+               : -1;
+}
+
+// A column to copy and whether the server's column holds numbers.
+struct Column {
+    QString name;
+    bool number = false;
+};
+
+// A file's value as the server's column takes it: a blank in a number column is no number (NULL); text that is
+// no number there is counted as refused and copied as NULL.
+QVariant serverValue(const Column &column, QVariant value, qint64 &refused)
+{
+    if (!column.number || value.isNull() || value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString().trimmed();
+    bool ok = text.isEmpty();
+    const double number = ok ? 0 : text.toDouble(&ok);
+    if (!ok)
+        ++refused;
+    return text.isEmpty() || !ok ? QVariant() : QVariant(number);
+}
+
+// Copies a table's rows in the order they were added, in one transaction, and counts both sides.
+CopiedTable copyRows(Database &file, Database &server, const QString &table, const QVector<Column> &columns,
+                     qint64 &refused)
+{
+    CopiedTable copied;
+    copied.table = table;
+    QStringList list, marks;
+    for (const Column &column : columns) {
+        list.append(u'[' + column.name + u']');
+        marks.append(QStringLiteral("?"));
+    }
+    Query rows(file);
+    if (!columns.isEmpty() && rows.exec(QStringLiteral("select %1 from [%2] order by rowid").arg(list.join(u','), table))) {
+        const QString insert =
+            QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, list.join(u','), marks.join(u','));
+        server.beginTransaction();
+        while (!server.error().isSet() && rows.next()) {
+            QVariantList values;
+            for (int i = 0; i < columns.size(); ++i)
+                values.append(serverValue(columns.at(i), rows.value(i), refused));
+            server.execute(insert, values);
+        }
+        server.finishTransaction();
+    }
+    copied.fileRows = countRows(file, table);
+    copied.serverRows = server.error().isSet() ? -1 : countRows(server, table);
+    return copied;
+}
+
+// A table no catalogue describes (another program's, such as the picture store): made on the server as the file
+// declares it, with its indexes.
+bool createAsInFile(Database &file, Database &server, const QString &table, QVector<Column> &columns)
+{
+    Query info(file);
+    if (!info.exec(QStringLiteral("PRAGMA table_info([%1])").arg(table)))
+        return false;
+    QStringList definitions;
+    while (info.next()) {
+        const QString type = info.text(QStringLiteral("type")).toUpper();
+        const bool integer = type.contains(QStringLiteral("INT")), real = type.contains(QStringLiteral("REAL"))
+                                                                         || type.contains(QStringLiteral("FLOA"))
+                                                                         || type.contains(QStringLiteral("DOUB"));
+        columns.append({info.text(QStringLiteral("name")), integer || real});
+        definitions.append(u'"' + columns.last().name.toLower() + QStringLiteral("\" ")
+                           + (integer ? QStringLiteral("bigint") : real ? QStringLiteral("double precision")
+                                                                        : QStringLiteral("citext")));
+    }
+    definitions.append(QStringLiteral("qam_rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    if (server.execute(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table.toLower(), definitions.join(u','))) < 0)
+        return false;
+    Query indexes(file);
+    if (indexes.exec(QStringLiteral("select sql from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+                     {table}))
+        while (indexes.next())
+            if (server.execute(indexes.text(0).remove(QStringLiteral("COLLATE NOCASE"), Qt::CaseInsensitive)) < 0)
+                return false;
+    return true;
+}
+
+void copyDatabase(const QString &localPath, const QString &connection, CopiedDatabase &copied)
+{
+    DatabaseServer::setConnection(QString());
+    Database file;
+    Query names(file);
+    if (!file.open(localPath, Database::Mode::ReadOnly)
+        || !names.exec(QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
+        copied.problem = file.error().description;
+        return;
+    }
+    QStringList tables;
+    while (names.next())
+        tables.append(names.text(0));
+    QSet<QString> lowerNames;
+    for (const QString &table : std::as_const(tables))
+        lowerNames.insert(table.toLower());
+    copied.databaseName = databaseNameOf(lowerNames);
+    DatabaseServer::setConnection(connection);
+    Database server;
+    const bool created = copied.databaseName.isEmpty() ? server.create(localPath)
+                                                       : Schema::createDatabase(server, localPath, copied.databaseName);
+    if (!created) {
+        copied.problem = server.error().description;
+        return;
+    }
+    qint64 refused = 0;
+    QSet<QString> done;
+    for (int number : TableCatalogue::instance().tablesOf(copied.databaseName)) {
+        const TableLayout &layout = TableCatalogue::instance().layout(number);
+        // The columns both have, in the catalogue's order; a file of an older layout lacks some.
+        const QStringList fileColumns = file.columnsOf(layout.tableName);
+        QVector<Column> columns;
+        for (const FieldSpec &field : layout.fields)
+            if (fileColumns.contains(field.name, Qt::CaseInsensitive))
+                columns.append({field.name, field.type != FieldType::Str});
+        copied.tables.append(copyRows(file, server, layout.tableName, columns, refused));
+        done.insert(layout.tableName.toLower());
+    }
+    for (const QString &table : std::as_const(tables)) {
+        if (done.contains(table.toLower()))
+            continue;
+        QVector<Column> columns;
+        if (!createAsInFile(file, server, table, columns)) {
+            copied.problem = QStringLiteral("%1: %2").arg(table, server.error().description);
+            return;
+        }
+        copied.tables.append(copyRows(file, server, table, columns, refused));
+    }
+    for (const CopiedTable &table : std::as_const(copied.tables))
+        if (table.serverRows != table.fileRows && copied.problem.isEmpty())
+            copied.problem = table.serverRows < 0 ? QStringLiteral("%1: %2").arg(table.table, server.error().description)
+                                                  : QStringLiteral("%1: 파일 %2행, 서버 %3행")
+                                                        .arg(table.table)
+                                                        .arg(table.fileRows)
+                                                        .arg(table.serverRows);
+    if (refused > 0 && copied.problem.isEmpty())
+        copied.problem = QStringLiteral("숫자 필드의 숫자가 아닌 값 %1개는 비워서 옮겼습니다.").arg(refused);
+}
+} // namespace
+
+QVector<CopiedDatabase> CopyClinicToServer(const QString &connection,
+                                           const std::function<void(const QString &)> &progress)
+{
+    const QString previous = DatabaseServer::connection();
+    const QDir root(ClinicPaths::root());
+    QStringList files;
+    QDirIterator found(root.path(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString file = found.next();
+        if (root.relativeFilePath(file).compare(QStringLiteral("setup.mdb"), Qt::CaseInsensitive) != 0)
+            files.append(file);
+    }
+    files.sort();
+    QVector<CopiedDatabase> copied;
+    for (const QString &file : std::as_const(files)) {
+        CopiedDatabase database;
+        database.file = root.relativeFilePath(file);
+        if (progress)
+            progress(database.file);
+        database.schema = DatabaseServer::schemaFor(file);
+        copyDatabase(file, connection, database);
+        copied.append(database);
+    }
+    DatabaseServer::setConnection(previous);
+    return copied;
+}
+
+} // namespace qam

@@ -1,0 +1,139 @@
+// qamdb: a clinic's databases from the command line.
+//   qamdb check --root DIR             what is wrong with the clinic's setup, paths, databases and server
+//   qamdb copy --root DIR --server C   copies the clinic's database files onto a PostgreSQL server and counts
+//                                      every table on both sides; with --switch the clinic then uses the server
+#include "core/DatabaseCheck.h"
+#include "core/Setup.h"
+#include "core/SetupLoader.h"
+#include "data/engine/ClinicPaths.h"
+#include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
+#include "data/engine/TableRecordSet.h"
+#include "data/migration/ServerCopy.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+
+using namespace qam;
+
+namespace {
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// A connection string as it may be shown: any password in it replaced.
+QString shown(const QString &connection)
+{
+    QString text = connection;
+    text.replace(QRegularExpression(QStringLiteral("(password\\s*=\\s*)(\\S+)")), QStringLiteral("\\1****"));
+    text.replace(QRegularExpression(QStringLiteral("(://[^:/@]+:)([^@]+)@")), QStringLiteral("\\1****@"));
+    return text;
+}
+
+bool holdsPassword(const QString &connection)
+{
+    return connection.contains(QRegularExpression(QStringLiteral("password\\s*=|://[^:/@]+:[^@]+@")));
+}
+
+int check()
+{
+    if (!LoadSetup())
+        return 1;
+    int problems = 0;
+    if (DatabaseServer::isServer()) {
+        out() << "데이타베이스 서버: " << shown(DatabaseServer::connection()) << Qt::endl;
+        Database probe;
+        if (!probe.open(Setup::text(Setup::PersonDbCode), Database::Mode::ReadOnly)
+            && probe.error().number != EngineErrorNumber::FileNotFound) {
+            out() << "  연결할 수 없습니다: " << probe.error().description << Qt::endl;
+            ++problems;
+        }
+    } else {
+        out() << "데이타베이스: " << ClinicPaths::root() << " 의 파일" << Qt::endl;
+    }
+    const QList<DatabaseProblem> found = CheckDatabases();
+    for (const DatabaseProblem &problem : found)
+        out() << "  " << problem.setting << " [" << problem.code << "] " << problem.path << ": " << problem.problem
+              << Qt::endl;
+    problems += int(found.size());
+    out() << (problems == 0 ? QStringLiteral("이상 없습니다.") : QStringLiteral("문제 %1건").arg(problems)) << Qt::endl;
+    return problems == 0 ? 0 : 1;
+}
+
+// Names the server in the clinic's configuration (setup code of the database server).
+bool switchToServer(const QString &connection)
+{
+    Database setup;
+    TableRecordSet rows(setup);
+    const QString code = QString::number(Setup::DatabaseServerCode);
+    if (!setup.open(QStringLiteral("c:\\qam\\setup.mdb"), Database::Mode::ReadWrite) || !rows.open(QStringLiteral("setup"))
+        || !setup.beginTransaction(true))
+        return false;
+    setup.execute(QStringLiteral("delete from setup where code = ?"), {code.toInt()});
+    rows.addNew();
+    rows.setValue(QStringLiteral("Code"), code.toInt());
+    rows.setValue(QStringLiteral("Nm"), connection);
+    rows.update();
+    setup.finishTransaction();
+    if (setup.error().isSet())
+        out() << "설정을 바꾸지 못했습니다: " << setup.error().description << Qt::endl;
+    return !setup.error().isSet();
+}
+
+int copy(const QString &connection, bool switchOver)
+{
+    // The configuration keeps the connection in the clear: a password belongs in ~/.pgpass (or a service file).
+    if (switchOver && holdsPassword(connection)) {
+        out() << "암호가 든 연결 문자열은 설정에 적지 않습니다. 암호는 ~/.pgpass 에 두십시오." << Qt::endl;
+        return 2;
+    }
+    out() << shown(connection) << " 로 옮깁니다." << Qt::endl;
+    int failed = 0;
+    const QVector<CopiedDatabase> copied = CopyClinicToServer(connection, [](const QString &file) {
+        out() << file << " ... " << Qt::flush;
+    });
+    for (const CopiedDatabase &database : copied) {
+        qint64 rows = 0;
+        for (const CopiedTable &table : database.tables)
+            rows += table.serverRows;
+        out() << database.file << " -> " << database.schema << " (" << database.databaseName << "): " << rows << "행 "
+              << (database.ok() ? QStringLiteral("확인") : database.problem) << Qt::endl;
+        failed += database.ok() ? 0 : 1;
+    }
+    out() << copied.size() << "개 중 " << copied.size() - failed << "개를 옮겨 행 수를 확인했습니다." << Qt::endl;
+    if (failed > 0)
+        return 1;
+    if (switchOver && !switchToServer(connection))
+        return 1;
+    if (switchOver)
+        out() << "이제 이 진료실은 서버를 씁니다 (설정 " << Setup::DatabaseServerCode << ")." << Qt::endl;
+    return 0;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Checks a clinic's databases, or copies them onto a PostgreSQL server."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check | copy"));
+    parser.addOption({QStringLiteral("root"), QStringLiteral("The clinic's folder."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("server"), QStringLiteral("copy: the server's libpq connection string."),
+                      QStringLiteral("CONNECTION")});
+    parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: afterwards, the clinic uses the server.")});
+    parser.process(app);
+    const QStringList commands = parser.positionalArguments();
+    if (commands.size() != 1 || !parser.isSet(QStringLiteral("root")))
+        parser.showHelp(2);
+    ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
+    if (commands.first() == QStringLiteral("check"))
+        return check();
+    if (commands.first() == QStringLiteral("copy") && parser.isSet(QStringLiteral("server")))
+        return copy(parser.value(QStringLiteral("server")), parser.isSet(QStringLiteral("switch")));
+    parser.showHelp(2);
+}
