@@ -56,10 +56,12 @@ QStringList sampleKeys(const QString &relativeDb, const QString &table, const QS
     return keys;
 }
 
-int runOnLargeClinic(int argc, char **argv)
+int runOnLargeClinic(int argc, char **argv, const std::function<void()> &configured)
 {
     largeClinicRoot();
     qam::LoadSetup();
+    if (configured)
+        configured();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

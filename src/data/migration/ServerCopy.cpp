@@ -75,16 +75,33 @@ CopiedTable copyRows(Database &file, Database &server, const QString &table, con
         list.append(u'[' + column.name + u']');
         marks.append(QStringLiteral("?"));
     }
+    // Rows go in batches of one statement each (as many as keep a statement's values under the server's limit):
+    // a large clinic's millions of rows would otherwise take a round trip each.
+    const int batch = std::max(1, 30000 / std::max(1, int(columns.size())));
+    const QString values = u'(' + marks.join(u',') + u')';
+    const auto insert = [&](int count) {
+        return QStringLiteral("insert into [%1] (%2) values ").arg(table, list.join(u','))
+               + QStringList(count, values).join(u',');
+    };
     Query rows(file);
     if (!columns.isEmpty() && rows.exec(QStringLiteral("select %1 from [%2] order by rowid").arg(list.join(u','), table))) {
-        const QString insert =
-            QStringLiteral("insert into [%1] (%2) values (%3)").arg(table, list.join(u','), marks.join(u','));
+        const QString fullBatch = insert(batch);
         server.beginTransaction();
-        while (!server.error().isSet() && rows.next()) {
-            QVariantList values;
-            for (int i = 0; i < columns.size(); ++i)
-                values.append(serverValue(columns.at(i), rows.value(i), refused));
-            server.execute(insert, values);
+        QVariantList pending;
+        int pendingRows = 0;
+        bool more = true;
+        while (!server.error().isSet() && more) {
+            more = rows.next();
+            if (more) {
+                for (int i = 0; i < columns.size(); ++i)
+                    pending.append(serverValue(columns.at(i), rows.value(i), refused));
+                ++pendingRows;
+            }
+            if (pendingRows == batch || (!more && pendingRows > 0)) {
+                server.execute(pendingRows == batch ? fullBatch : insert(pendingRows), pending);
+                pending.clear();
+                pendingRows = 0;
+            }
         }
         server.finishTransaction();
     }
