@@ -100,7 +100,8 @@ int copy(const QString &connection, bool switchOver)
         qint64 rows = 0;
         for (const CopiedTable &table : database.tables)
             rows += table.serverRows;
-        out() << database.file << " -> " << database.schema << " (" << database.databaseName << "): " << rows << "행 "
+        const QString what = database.databaseName.isEmpty() ? QStringLiteral("다른 프로그램의 것") : database.databaseName;
+        out() << database.file << " -> " << database.schema << " (" << what << "): " << rows << "행 "
               << (database.ok() ? QStringLiteral("확인") : database.problem) << Qt::endl;
         failed += database.ok() ? 0 : 1;
     }

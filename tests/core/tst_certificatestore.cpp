@@ -14,7 +14,7 @@ using namespace qam;
 namespace {
 // A clinic with an empty certificate database configured as setting 49.
 struct StoreClinic {
-    TempClinic clinic;
+    TempClinic clinic{TempClinic::engineOfRow()};
     QString file;
     StoreClinic()
     {
@@ -52,6 +52,9 @@ class TestCertificateStore : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every case runs on both engines.
+    void initTestCase_data() { TempClinic::addEngineRows(); }
+
     // The issued lists read by kind: new databases carry the index, older ones get it on their first list.
     void theKindIndexComesWithNewDatabasesAndIsAddedToOldOnes()
     {
@@ -59,9 +62,7 @@ private slots:
         const auto hasIndex = [&] {
             Database db;
             db.open(store.file, Database::Mode::ReadOnly);
-            Query query(db);
-            return query.exec("select count(*) from sqlite_master where type = 'index' and name = 'Diagnose_Sw'")
-                   && query.next() && query.value(0).toInt() == 1;
+            return db.indexColumns("Diagnose", "Sw") == QStringList{TempClinic::onServer() ? "sw" : "Sw"};
         };
         QVERIFY(hasIndex());
         {

@@ -6,7 +6,9 @@
 #include "core/seams/Clock.h"
 #include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
+#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
 
@@ -260,10 +262,12 @@ namespace {
 // once per file and run (a database that cannot be written is read without it).
 void addKindIndexOnce(const QString &path)
 {
+    // Once per database: the file under the clinic's root, or the schema on the clinic's server.
     static QSet<QString> done;
-    if (done.contains(path))
+    const QString database = ClinicPaths::resolveDatabase(path) + u'\n' + DatabaseServer::connection();
+    if (done.contains(database))
         return;
-    done.insert(path);
+    done.insert(database);
     Database db;
     if (db.open(path, Database::Mode::ReadWrite))
         Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));

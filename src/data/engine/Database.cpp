@@ -166,7 +166,7 @@ bool Database::openOnServer(const QString &path, Mode mode, bool create)
     QString message;
     m_server = PgConnections::lease(DatabaseServer::connection(), &message);
     if (!m_server) {
-        setError(14, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: 서버에 연결할 수 없습니다. (%2)")
+        setError(SQLITE_CANTOPEN, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: 서버에 연결할 수 없습니다. (%2)")
                          .arg(path.trimmed(), message));
         return false;
     }

@@ -20,7 +20,7 @@ struct Connection {
     bool leased = false;
     QString schema;
     // Prepared per schema: "select *" of a table of the same name in another schema has other columns.
-    QHash<QByteArray, QPair<QByteArray, int>> statements;
+    QHash<QByteArray, Prepared> statements;
     QHash<QString, TableColumns> tables;  // by schema and lower-case table name
     QHash<QString, QStringList> indexes; // by schema and lower-case index name
     ServerError error;
@@ -196,20 +196,18 @@ QString translate(const QString &sql)
     return translateCounting(sql, &parameters);
 }
 
-QByteArray prepared(PGconn *handle, const QString &sql, int *parameters)
+Prepared prepared(PGconn *handle, const QString &sql)
 {
     Connection *connection = find(handle);
     if (!connection)
         return {};
     const QByteArray key = connection->schema.toUtf8() + '\n' + sql.toUtf8();
-    if (const auto kept = connection->statements.constFind(key); kept != connection->statements.cend()) {
-        *parameters = kept->second;
-        return kept->first;
-    }
-    int count = 0;
+    if (const auto kept = connection->statements.constFind(key); kept != connection->statements.cend())
+        return *kept;
+    Prepared statement;
     const QString head = sql.simplified().toUpper();
     const bool lockingBegin = head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE"));
-    const QString translated = lockingBegin ? translate(sql) : translateCounting(sql, &count);
+    const QString translated = lockingBegin ? translate(sql) : translateCounting(sql, &statement.parameters);
     const QByteArray name = "qam" + QByteArray::number(connection->statements.size() + 1);
     PGresult *result = PQprepare(handle, name.constData(), translated.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(result) != PGRES_COMMAND_OK) {
@@ -218,9 +216,13 @@ QByteArray prepared(PGconn *handle, const QString &sql, int *parameters)
         return {};
     }
     PQclear(result);
-    connection->statements.insert(key, {name, count});
-    *parameters = count;
-    return name;
+    result = PQdescribePrepared(handle, name.constData());
+    for (int column = 0; column < PQnfields(result); ++column)
+        statement.columns.append(QString::fromUtf8(PQfname(result, column)));
+    PQclear(result);
+    statement.name = name;
+    connection->statements.insert(key, statement);
+    return statement;
 }
 
 void keepError(PGconn *handle, int code, const QString &detail)
@@ -267,6 +269,14 @@ ServerError lastError(PGconn *handle)
 {
     const Connection *connection = find(handle);
     return connection ? connection->error : ServerError{sqliteCantOpen, QStringLiteral("no connection")};
+}
+
+void forgetLayouts(PGconn *handle)
+{
+    if (Connection *connection = find(handle)) {
+        connection->tables.clear();
+        connection->indexes.clear();
+    }
 }
 
 qint64 writeCount(PGconn *handle)

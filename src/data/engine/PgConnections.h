@@ -26,9 +26,15 @@ void release(PGconn *connection);
 bool useSchema(PGconn *connection, const QString &schema);
 bool schemaExists(PGconn *connection, const QString &schema);
 
-// The name of the connection's prepared statement for the SQL text (in the engine's dialect), prepared on first
-// use; empty with the error kept when the server refuses it. `parameters` is the number of its values.
-QByteArray prepared(PGconn *connection, const QString &sql, int *parameters);
+// The connection's prepared statement for the SQL text (in the engine's dialect), prepared on first use: its
+// name (empty with the error kept when the server refuses it), the number of its values and the names of the
+// columns it gives (known before it runs, as SQLite's are).
+struct Prepared {
+    QByteArray name;
+    int parameters = 0;
+    QStringList columns;
+};
+Prepared prepared(PGconn *connection, const QString &sql);
 
 // The engine's dialect in the server's: "?" becomes "$1", "$2", ..., "[name]" the quoted lower-case name, and
 // rowid the row number column every table has.
@@ -45,6 +51,8 @@ struct ServerError {
 void keepError(PGconn *connection, const PGresult *result);
 void keepError(PGconn *connection, int code, const QString &detail);
 ServerError lastError(PGconn *connection);
+// After a change of the schema's layout (CREATE, DROP, ALTER): the tables and indexes are read again.
+void forgetLayouts(PGconn *connection);
 // Writes run on the connection since it was opened: a walk's values are still current when none ran since.
 qint64 writeCount(PGconn *connection);
 void countWrite(PGconn *connection);

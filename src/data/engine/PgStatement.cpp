@@ -31,11 +31,15 @@ bool PgStatement::prepare(PGconn *connection, const QString &sql)
 {
     reset();
     m_connection = connection;
-    m_name = PgConnections::prepared(connection, sql, &m_parameters);
+    const PgConnections::Prepared statement = PgConnections::prepared(connection, sql);
+    m_name = statement.name;
+    m_parameters = statement.parameters;
+    m_columns = statement.columns;
     m_writes = startsWithWord(sql, {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
                                     QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
                                     QStringLiteral("REPLACE"), QStringLiteral("TRUNCATE"),
                                     QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("BEGIN EXCLUSIVE")});
+    m_changesLayout = startsWithWord(sql, {QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER")});
     // "select *" brings the row number column every table has last: the reader never sees it.
     m_hidesRowid = sql.contains(u'*');
     m_values.fill(QByteArray(), m_parameters);
@@ -73,6 +77,8 @@ Statement::Step PgStatement::step()
             m_changes = QByteArray(PQcmdTuples(m_result)).toLongLong();
             if (m_writes)
                 PgConnections::countWrite(m_connection);
+            if (m_changesLayout)
+                PgConnections::forgetLayouts(m_connection);
             return Statement::Step::Done;
         default:
             PgConnections::keepError(m_connection, m_result);
@@ -96,15 +102,13 @@ void PgStatement::reset()
 
 int PgStatement::columnCount() const
 {
-    if (!m_result)
-        return 0;
-    const int count = PQnfields(m_result);
-    return m_hidesRowid && count > 1 && columnName(count - 1) == PgConnections::rowidColumn() ? count - 1 : count;
+    const int count = int(m_columns.size());
+    return m_hidesRowid && count > 1 && m_columns.last() == PgConnections::rowidColumn() ? count - 1 : count;
 }
 
 QString PgStatement::columnName(int column) const
 {
-    return m_result ? QString::fromUtf8(PQfname(m_result, column)) : QString();
+    return m_columns.value(column);
 }
 
 bool PgStatement::isNull(int column) const

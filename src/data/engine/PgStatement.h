@@ -38,7 +38,9 @@ private:
     PGconn *m_connection = nullptr;
     QByteArray m_name;
     int m_parameters = 0;
+    QStringList m_columns;
     bool m_writes = false;
+    bool m_changesLayout = false; // CREATE, DROP, ALTER
     bool m_hidesRowid = false;
     QVector<QByteArray> m_values;
     QVector<bool> m_nulls;
