@@ -216,10 +216,15 @@ Prepared prepared(PGconn *handle, const QString &sql)
         return {};
     }
     PQclear(result);
-    result = PQdescribePrepared(handle, name.constData());
-    for (int column = 0; column < PQnfields(result); ++column)
-        statement.columns.append(QString::fromUtf8(PQfname(result, column)));
-    PQclear(result);
+    // What a read gives back is known once prepared, as SQLite tells it (callers look at the columns before the
+    // first row).
+    if (head.startsWith(QStringLiteral("SELECT")) || head.startsWith(QStringLiteral("WITH"))
+        || head.startsWith(QStringLiteral("VALUES"))) {
+        result = PQdescribePrepared(handle, name.constData());
+        for (int column = 0; column < PQnfields(result); ++column)
+            statement.columns.append(QString::fromUtf8(PQfname(result, column)));
+        PQclear(result);
+    }
     statement.name = name;
     connection->statements.insert(key, statement);
     return statement;
