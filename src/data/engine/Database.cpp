@@ -276,7 +276,8 @@ bool Database::beginTransaction(bool immediate)
             return false;
         m_inTransaction = true;
         if (immediate && (m_mode == Mode::ReadOnly
-                          || execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()))")) < 0)) {
+                          || execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                                     {DatabaseServer::schemaFor(m_localPath)}) < 0)) {
             if (m_mode == Mode::ReadOnly)
                 setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다. "));
             const EngineError error = m_error;

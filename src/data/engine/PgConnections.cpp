@@ -1,6 +1,7 @@
 #include "PgConnections.h"
 
 #include <QHash>
+#include <QSet>
 #include <libpq-fe.h>
 
 #include <memory>
@@ -23,6 +24,7 @@ struct Connection {
     QHash<QByteArray, Prepared> statements;
     QHash<QString, TableColumns> tables;  // by schema and lower-case table name
     QHash<QString, QStringList> indexes; // by schema and lower-case index name
+    QSet<QString> schemas;               // known to exist (a missing one is asked again: it may come)
     ServerError error;
     qint64 writes = 0;
 };
@@ -106,6 +108,9 @@ PGresult *run(PGconn *handle, const QString &sql, const QStringList &values)
     PGresult *result = PQexecParams(handle, sql.toUtf8().constData(), int(pointers.size()), nullptr,
                                     pointers.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
+    const QString head = sql.trimmed().left(6).toUpper();
+    if (head == QStringLiteral("CREATE") || head.startsWith(QStringLiteral("DROP")) || head == QStringLiteral("ALTER "))
+        forgetLayouts(handle);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     keepError(handle, result);
@@ -115,9 +120,14 @@ PGresult *run(PGconn *handle, const QString &sql, const QStringList &values)
 
 bool schemaExists(PGconn *handle, const QString &schema)
 {
+    Connection *connection = find(handle);
+    if (connection && connection->schemas.contains(schema))
+        return true;
     PGresult *result = run(handle, QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = $1"), {schema});
     const bool exists = result && PQntuples(result) > 0;
     PQclear(result);
+    if (exists && connection)
+        connection->schemas.insert(schema);
     return exists;
 }
 
@@ -132,11 +142,7 @@ bool useSchema(PGconn *handle, const QString &schema)
         keepError(handle, sqliteCantOpen, QStringLiteral("no such schema: ") + schema);
         return false;
     }
-    // Schema names are made of letters, digits and "_" only (DatabaseServer::schemaFor).
-    PGresult *result = run(handle, QStringLiteral("SET search_path TO \"%1\", public").arg(schema));
-    if (!result)
-        return false;
-    PQclear(result);
+    // The statements name their tables with the schema (translate): switching costs no round trip.
     connection->schema = schema;
     return true;
 }
@@ -147,11 +153,32 @@ QString rowidColumn()
 }
 
 namespace {
-QString translateCounting(const QString &sql, int *parameters)
+// The words after which the engine's SQL names a table (or, after DROP INDEX, an index).
+bool namesTableNext(const QString &previousWords)
+{
+    static const QStringList before{QStringLiteral("FROM"), QStringLiteral("JOIN"), QStringLiteral("INTO"),
+                                    QStringLiteral("UPDATE"), QStringLiteral("TABLE"), QStringLiteral("ON"),
+                                    QStringLiteral("DROP INDEX")};
+    for (const QString &word : before)
+        if (previousWords.endsWith(word) && (previousWords.size() == word.size()
+                                             || previousWords.at(previousWords.size() - word.size() - 1) == u' '))
+            return true;
+    return false;
+}
+
+QString translateCounting(const QString &sql, int *parameters, const QString &schema = {})
 {
     QString out;
     out.reserve(sql.size() + 16);
     int parameter = 0;
+    QString words; // the last two words seen, upper case, for the table names that follow them
+    const auto qualified = [&](const QString &name) {
+        const bool table = !schema.isEmpty() && namesTableNext(words);
+        return table ? u'"' + schema + QStringLiteral("\".") + name : name;
+    };
+    const auto remember = [&](const QString &word) {
+        words = (words.section(u' ', -1) + u' ' + word.toUpper()).trimmed();
+    };
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == u'\'') { // a literal, '' inside it included, as it stands
@@ -165,18 +192,32 @@ QString translateCounting(const QString &sql, int *parameters)
             i = stop;
         } else if (c == u'?') {
             out += u'$' + QString::number(++parameter);
-        } else if (c == u'[') {
-            const qsizetype end = sql.indexOf(u']', i + 1);
+        } else if (c == u'[' || c == u'"') {
+            const qsizetype end = sql.indexOf(c == u'[' ? u']' : u'"', i + 1);
             const QString name = sql.mid(i + 1, (end < 0 ? sql.size() : end) - i - 1).toLower();
-            out += u'"' + (name == QStringLiteral("rowid") ? rowidColumn() : name) + u'"';
+            out += qualified(u'"' + (name == QStringLiteral("rowid") ? rowidColumn() : name) + u'"');
+            remember(QStringLiteral("\"name\""));
             i = end < 0 ? sql.size() : end;
         } else if (isWordChar(c) && (i == 0 || !isWordChar(sql.at(i - 1)))) {
             qsizetype end = i;
             while (end < sql.size() && isWordChar(sql.at(end)))
                 ++end;
             const QString word = sql.mid(i, end - i);
-            out += word.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0 ? rowidColumn() : word;
+            const bool followedByDot = end < sql.size() && sql.at(end) == u'.';
+            if (word.compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0)
+                out += rowidColumn();
+            else if (followedByDot || word.compare(QStringLiteral("IF"), Qt::CaseInsensitive) == 0)
+                out += word; // already qualified; "IF NOT EXISTS" comes before the name
+            else
+                out += qualified(word);
+            if (word.compare(QStringLiteral("IF"), Qt::CaseInsensitive) != 0
+                && word.compare(QStringLiteral("NOT"), Qt::CaseInsensitive) != 0
+                && word.compare(QStringLiteral("EXISTS"), Qt::CaseInsensitive) != 0)
+                remember(word);
             i = end - 1;
+        } else if (c == u'(') {
+            out += c;
+            remember(QStringLiteral("("));
         } else {
             out += c;
         }
@@ -207,7 +248,8 @@ Prepared prepared(PGconn *handle, const QString &sql)
     Prepared statement;
     const QString head = sql.simplified().toUpper();
     const bool lockingBegin = head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE"));
-    const QString translated = lockingBegin ? translate(sql) : translateCounting(sql, &statement.parameters);
+    const QString translated = lockingBegin ? translate(sql)
+                                            : translateCounting(sql, &statement.parameters, connection->schema);
     const QByteArray name = "qam" + QByteArray::number(connection->statements.size() + 1);
     PGresult *result = PQprepare(handle, name.constData(), translated.toUtf8().constData(), 0, nullptr);
     if (PQresultStatus(result) != PGRES_COMMAND_OK) {
@@ -281,6 +323,7 @@ void forgetLayouts(PGconn *handle)
     if (Connection *connection = find(handle)) {
         connection->tables.clear();
         connection->indexes.clear();
+        connection->schemas.clear();
     }
 }
 
@@ -306,10 +349,9 @@ TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
     if (const auto kept = connection->tables.constFind(key); kept != connection->tables.cend())
         return *kept;
     PGresult *result = run(handle,
-                           QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                          "current_schema() AND table_name = $1 AND column_name <> $2 "
-                                          "ORDER BY ordinal_position"),
-                           {table.toLower(), rowidColumn()});
+                           QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = $3 "
+                                          "AND table_name = $1 AND column_name <> $2 ORDER BY ordinal_position"),
+                           {table.toLower(), rowidColumn(), connection->schema});
     if (!result) {
         *failed = true;
         return {};
@@ -334,9 +376,10 @@ QStringList indexColumns(PGconn *handle, const QString &table, const QString &in
     PGresult *result = run(handle,
                            QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
                                           "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
-                                          "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = $1 "
+                                          "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = $2 AND c.relname = $1 "
                                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
-                           {name});
+                           {name, connection ? connection->schema : QString()});
     QStringList columns;
     for (int row = 0; result && row < PQntuples(result); ++row)
         columns.append(QString::fromUtf8(PQgetvalue(result, row, 0)));

@@ -79,9 +79,12 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
         order += bracket(column) % u',';
     order += QStringLiteral("rowid");
     m_walkHasValues = read == Read::Values;
+    // A server sends a whole result at once: the walk there goes in pages (a seek mostly wants its one row).
+    m_paged = m_db.serverConnection() != nullptr;
     const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression
                         % (m_walkHasValues ? QStringLiteral(", * FROM ") : QStringLiteral(" FROM ")) % bracket(m_table)
-                        % whereClause % QStringLiteral(" ORDER BY ") % order;
+                        % whereClause % QStringLiteral(" ORDER BY ") % order
+                        % (m_paged ? QStringLiteral(" LIMIT ? OFFSET ?") : QString());
     // Seeks repeat with other keys (a loop over fee rows, a walk per month): the statement is prepared once.
     if (sql == m_walkSql && m_walk.isPrepared()) {
         m_walk.reset();
@@ -95,7 +98,10 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
         }
         m_walkSql = sql;
     }
-    if (!m_walk.bind(values)) {
+    m_walkValues = values;
+    m_walked = 0;
+    m_pageEnd = 0;
+    if (!bindPage()) {
         m_db.setSqliteError();
         m_current = false;
         return false;
@@ -103,12 +109,27 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
     return readRow();
 }
 
+bool TableRecordSet::bindPage()
+{
+    if (!m_paged)
+        return m_walk.bind(m_walkValues);
+    const int page = m_walked == 0 ? firstPageRows : laterPageRows;
+    m_pageEnd = m_walked + page;
+    return m_walk.bind(m_walkValues + QVariantList{page, m_walked});
+}
+
 bool TableRecordSet::readRow()
 {
     m_editMode = EditMode::None;
     clearPending();
     m_rowLoaded = false;
-    const Statement::Step step = m_walk.step();
+    Statement::Step step = m_walk.step();
+    if (step == Statement::Step::Done && m_paged && m_walked == m_pageEnd) {
+        // The page was full: the walk goes on with the next one.
+        m_walk.reset();
+        if (bindPage())
+            step = m_walk.step();
+    }
     m_current = step == Statement::Step::Row;
     if (!m_current) {
         if (step == Statement::Step::Error)
@@ -116,6 +137,7 @@ bool TableRecordSet::readRow()
         m_walk.reset();
         return false;
     }
+    ++m_walked;
     m_rowId = m_walk.int64(0);
     m_rowMatchesKey = m_walk.int64(1) == 1;
     m_changesAtStep = m_db.changeCount();

@@ -77,8 +77,16 @@ private:
     QString m_insertAll;
     QString m_indexName;
     QStringList m_indexColumns;
+    bool bindPage();
+
     Statement m_walk;
     QString m_walkSql;
+    QVariantList m_walkValues;
+    // Paged walks (on a server): rows walked so far, and where the current page ends.
+    static constexpr int firstPageRows = 2, laterPageRows = 64;
+    bool m_paged = false;
+    int m_walked = 0;
+    int m_pageEnd = 0;
     bool m_current = false;
     bool m_noMatch = true;
     qint64 m_rowId = 0;
