@@ -58,6 +58,10 @@ QStringList createIndexSql(const TableLayout &layout, bool ifMissing, bool serve
         QStringList fields;
         for (const QString &field : index.fields)
             fields.append(name(field, server));
+        // On the server the row number ends every index: a seek's walk (index order, then the order rows were
+        // added in) reads the index as it lies, with no sort.
+        if (server)
+            fields.append(QStringLiteral("qam_rowid"));
         statements.append((ifMissing ? QStringLiteral("CREATE INDEX IF NOT EXISTS ") : QStringLiteral("CREATE INDEX "))
                           % name(layout.tableName % u'_' % index.name, server) % QStringLiteral(" ON ")
                           % name(layout.tableName, server) % QStringLiteral(" (") % fields.join(u',') % u')');

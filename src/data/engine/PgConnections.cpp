@@ -377,9 +377,9 @@ QStringList indexColumns(PGconn *handle, const QString &table, const QString &in
                            QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
                                           "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
                                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                          "WHERE n.nspname = $2 AND c.relname = $1 "
+                                          "WHERE n.nspname = $2 AND c.relname = $1 AND a.attname <> $3 "
                                           "ORDER BY array_position(i.indkey::int2[], a.attnum)"),
-                           {name, connection ? connection->schema : QString()});
+                           {name, connection ? connection->schema : QString(), rowidColumn()});
     QStringList columns;
     for (int row = 0; result && row < PQntuples(result); ++row)
         columns.append(QString::fromUtf8(PQgetvalue(result, row, 0)));
