@@ -33,9 +33,10 @@ QString serialText(int serial)
 int highestSerial(Database &db, const QString &year, const QString &kind)
 {
     Query query(db);
-    // Keys begin with the year, so the key index narrows the search to that year's certificates.
+    // Keys begin with the year, so the key index narrows the search to that year's certificates. One row: a server
+    // sends every row a query finds, not just the one read.
     if (!query.exec(QStringLiteral("select [no] from diagnose where [key] >= ? and [key] < ? and [sw] = ? and [yy] = ? "
-                                   "order by [no] desc"),
+                                   "order by [no] desc limit 1"),
                     {year, QString::number(year.toInt() + 1), kind, year})
         || !query.next())
         return 0;
