@@ -4,6 +4,7 @@
 #include "QtKorean.h"
 #include "frmDiagnose.h"
 #include "framework/seams/PrintTarget.h"
+#include "framework/widgets/PreviewDialog.h"
 #include "framework/widgets/WidgetMessages.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ int main(int argc, char *argv[])
 
     qam::WidgetMessages messages;
     qam::setMessageService(&messages);
+    qam::DialogPrintPreview preview;
+    qam::setPrintPreview(&preview);
 
     qam::frmDiagnose menu;
     // Queued before the menu shows, so the quit comes ahead of the work the menu starts once it is shown (the
@@ -73,6 +76,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     menu.show();
     const int result = app.exec();
+    qam::setPrintPreview(nullptr);
     qam::setMessageService(nullptr);
     return result;
 }

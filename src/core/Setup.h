@@ -23,6 +23,9 @@ enum Code : int {
     // The clinic's PostgreSQL server (a libpq connection string) when its workstations share one; empty for the
     // local database files.
     DatabaseServerCode = 390,
+    // The folder the printed certificates are archived in (empty: "archive" in the clinic's root), and whether this
+    // workstation shows a print preview before every print ("1"; else only on Shift+F7).
+    ArchiveFolderCode = 391, PrintPreviewCode = 392,
 };
 
 // The first year of the visit history: the year of setting 19 when it is a full date "YYYY-MM-DD" (exactly ten

@@ -2,7 +2,9 @@
 //   qamdb check --root DIR             what is wrong with the clinic's setup, paths, databases and server
 //   qamdb copy --root DIR --server C   copies the clinic's database files onto a PostgreSQL server and counts
 //                                      every table on both sides; with --switch the clinic then uses the server
+//   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash
 #include "core/DatabaseCheck.h"
+#include "core/archive/CertificateArchive.h"
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
 #include "data/engine/ClinicPaths.h"
@@ -64,6 +66,27 @@ int check()
     return problems == 0 ? 0 : 1;
 }
 
+// Every recorded copy looked at; what is missing or changed is listed. Exit code 1 when anything is.
+int verifyArchive()
+{
+    if (!LoadSetup())
+        return 1;
+    int checked = 0;
+    bool failed = false;
+    const QVector<Archive::Problem> problems = Archive::Verify(&checked, &failed);
+    out() << "보관 폴더: " << Archive::folder() << Qt::endl;
+    for (const Archive::Problem &problem : problems) {
+        const ArchivedCopy &copy = problem.copy;
+        out() << (problem.kind == Archive::Problem::Missing ? "  없음: " : "  바뀜: ") << copy.file << " ("
+              << copy.kind << ' ' << copy.yearNumber << ", " << copy.chart << ' ' << copy.patientName << ", "
+              << copy.printedAt << ')' << Qt::endl;
+    }
+    if (failed)
+        out() << "보관 기록을 읽을 수 없습니다." << Qt::endl;
+    out() << QStringLiteral("사본 %1건 중 %2건이 기록과 같습니다.").arg(checked).arg(checked - problems.size()) << Qt::endl;
+    return problems.isEmpty() && !failed ? 0 : 1;
+}
+
 // Names the server in the clinic's configuration (setup code of the database server).
 bool switchToServer(const QString &connection)
 {
@@ -120,18 +143,22 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Checks a clinic's databases, or copies them onto a PostgreSQL server."));
+    parser.setApplicationDescription(QStringLiteral("Checks a clinic's databases or its archive of issued certificates, or copies the databases onto a PostgreSQL server."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check | copy"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check | copy | archive verify"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("The clinic's folder."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: the server's libpq connection string."),
                       QStringLiteral("CONNECTION")});
     parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: afterwards, the clinic uses the server.")});
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
-    if (commands.size() != 1 || !parser.isSet(QStringLiteral("root")))
+    if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
         parser.showHelp(2);
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
+    if (commands == QStringList{QStringLiteral("archive"), QStringLiteral("verify")})
+        return verifyArchive();
+    if (commands.size() != 1)
+        parser.showHelp(2);
     if (commands.first() == QStringLiteral("check"))
         return check();
     if (commands.first() == QStringLiteral("copy") && parser.isSet(QStringLiteral("server")))

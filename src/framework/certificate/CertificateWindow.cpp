@@ -4,6 +4,7 @@
 #include "PhraseExpansion.h"
 #include "DiagnosisEntry.h"
 #include "PhrasePanel.h"
+#include "PrintArchive.h"
 #include "framework/widgets/InputLanguage.h"
 #include "framework/chart/ChartHistoryPanel.h"
 #include "core/CodePick.h"
@@ -15,6 +16,7 @@
 #include "core/seams/Clock.h"
 #include "core/seams/Messages.h"
 #include "framework/seams/Modals.h"
+#include "framework/seams/PrintPreview.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/SheetFile.h"
@@ -128,6 +130,10 @@ void CertificateWindow::buildCommonControls()
         connect(shortcut, &QShortcut::activated, this, [this, i] { DiagCom_Click(i); });
         DiagCom.append(button);
     }
+    // Shift+F7: the same print, with its pages shown first.
+    auto *previewKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7), this);
+    previewKey->setContext(Qt::WindowShortcut);
+    connect(previewKey, &QShortcut::activated, this, [this] { PrintCertificate(true); });
 
     m_chart = new QLineEdit(this);
     m_chart->setMaxLength(15); // the patient master's chart numbers are up to 15 characters
@@ -766,7 +772,7 @@ const Sheet &CertificateWindow::printSheet(int)
     return PrintSpread;
 }
 
-bool CertificateWindow::PrintCertificate()
+bool CertificateWindow::PrintCertificate(bool preview)
 {
     const QString question = m_spec.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_spec.printQuestion;
     const QString title = m_spec.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_spec.printTitle;
@@ -780,9 +786,18 @@ bool CertificateWindow::PrintCertificate()
         showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_spec.kind.toInt()));
         return false;
     }
+    if ((preview || Setup::text(Setup::PrintPreviewCode) == QStringLiteral("1")) && printPreview()
+        && !printPreview()->confirm(document, printName()))
+        return false;
     const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
-    for (int copy = 1; copy <= p_Combo1->currentIndex() + 1; ++copy) {
-        QString error;
+    const int copies = p_Combo1->currentIndex() + 1;
+    // The copy is kept before any paper is printed: a certificate is never handed out without it.
+    QString error;
+    if (!ArchivePrint(document, archivedCopy(m_spec.keyedByChart ? QString() : reference, copies), &error)) {
+        showMessage(error);
+        return false;
+    }
+    for (int copy = 1; copy <= copies; ++copy) {
         if (!printTarget().printDocument(document, {QStringLiteral("diagprint%1").arg(m_spec.kind.toInt()), reference, copy},
                                          &error)) {
             showMessage(error);
@@ -790,6 +805,21 @@ bool CertificateWindow::PrintCertificate()
         }
     }
     return true;
+}
+
+ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copies)
+{
+    ArchivedCopy copy;
+    copy.kind = m_spec.kind;
+    copy.yearNumber = yearNumber;
+    copy.chart = m_chart->text().trimmed();
+    copy.issueDate = issueDate();
+    copy.copies = copies;
+    for (const Field &field : fields()) {
+        if (field.column.compare(m_spec.issuedList.nameColumn, Qt::CaseInsensitive) == 0)
+            copy.patientName = field.read().trimmed();
+    }
+    return copy;
 }
 
 void CertificateWindow::deleteCertificate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CertificateFields.h"
+#include "core/archive/CertificateArchive.h"
 #include "core/store/CertificateStore.h"
 #include "framework/seams/HandOffTarget.h"
 #include "framework/patient/PatientIdentification.h"
@@ -135,7 +136,9 @@ public:
     void chartEntered();      // Enter in the chart field
     void yearNumberEntered(); // Enter in the year-number field: ShowCertificate
     void ShowCertificate(const QString &key);
-    bool PrintCertificate();
+    // Asks, keeps the archive's copy and prints the copies asked for; `preview` shows the pages first (as the
+    // workstation's setting may ask for every print). False when nothing was printed.
+    bool PrintCertificate(bool preview = false);
     void applyHandOff(const QString &chart) override;
     void reopen(const QString &chart, const QString &yearNumber);
     // A code typed (or "?" for the code data window) in line `row` of the diagnosis grid.
@@ -209,6 +212,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // What the archive records of the certificate on the screen.
+    ArchivedCopy archivedCopy(const QString &yearNumber, int copies);
     void buildCommonControls();
     void buildFooter();
     void LoadWindowTemplates();

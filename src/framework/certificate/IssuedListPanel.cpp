@@ -1,12 +1,18 @@
 #include "IssuedListPanel.h"
 
+#include "core/archive/CertificateArchive.h"
+#include "core/seams/Messages.h"
 #include "core/store/CertificateStore.h"
+#include "framework/seams/FileViewer.h"
 #include "framework/sheet/SheetView.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace qam {
 
 namespace {
-constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4;
+constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4, copiesCol = 5;
 bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
 } // namespace
 
@@ -47,14 +53,21 @@ void IssuedListPanel::readList()
     m_due = false;
     const QString kind = m_kind;
     m_sheet.clearBlockText(-1, -1, -1, -1);
-    if (m_sheet.maxCols() < numberCol)
-        m_sheet.setMaxCols(numberCol); // without its layout file the list still works
+    if (m_sheet.maxCols() < copiesCol) {
+        // Without its layout file, or with a clinic's copy older than the archive, the list still works.
+        m_sheet.setMaxCols(copiesCol);
+        m_sheet.setText(copiesCol, 0, QStringLiteral("사본"));
+    }
     const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind, m_columns);
+    m_copies = Archive::CopiesOf(kind);
     m_sheet.setMaxRows(int(issued.size()) + m_columns.spareRows);
     QVector<QStringList> rows;
     rows.reserve(issued.size());
-    for (const IssuedCertificate &certificate : issued)
-        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber});
+    for (const IssuedCertificate &certificate : issued) {
+        const qsizetype copies = m_copies.value(certificate.yearNumber).size();
+        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber,
+                     copies > 0 ? QStringLiteral("%1부").arg(copies) : QString()});
+    }
     m_sheet.setRowTexts(dateCol, 1, rows);
     m_sheet.setActiveCell(1, 1);
 }
@@ -74,14 +87,31 @@ void IssuedListPanel::SortListByColumn(int col, int row)
     m_sheet.sortBlock(1, 1, m_sheet.maxCols(), filled, col, ascending);
 }
 
-void IssuedListPanel::DiagListSpread_DblClick(int, int row)
+void IssuedListPanel::DiagListSpread_DblClick(int col, int row)
 {
     if (row < 1)
         return;
     const QString chart = m_sheet.text(chartCol, row).trimmed();
     const QString number = m_sheet.text(numberCol, row).trimmed();
+    if (col == copiesCol) {
+        if (!number.isEmpty() && m_copies.contains(number))
+            openCopy(number);
+        return;
+    }
     if (!chart.isEmpty() && !number.isEmpty())
         emit reopen(chart, number);
+}
+
+void IssuedListPanel::openCopy(const QString &yearNumber)
+{
+    // The newest copy: the one printed last is what the patient took home last.
+    const QString path = QDir(Archive::folder()).filePath(m_copies.value(yearNumber).constLast());
+    if (!QFileInfo::exists(path)) {
+        showMessage(QStringLiteral("보관된 사본 %1 이(가) 없습니다.").arg(path));
+        return;
+    }
+    if (!openFileInViewer(path))
+        showMessage(QStringLiteral("보관된 사본 %1 을(를) 열 수 없습니다.").arg(path));
 }
 
 } // namespace qam

@@ -3,6 +3,7 @@
 #include "core/store/CertificateStore.h"
 #include "framework/sheet/Sheet.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace qam {
@@ -10,8 +11,9 @@ namespace qam {
 class SheetView;
 
 // The certificates of a kind already issued, on a window's "List" tab: issue date, chart number, name and
-// year-number. A click on the heading sorts by that column, descending and ascending in turn (one order for
-// all windows); a double click on a row asks to reopen that certificate. A kind may have tens of thousands of
+// year-number, and how many copies of it the archive keeps. A click on the heading sorts by that column, descending
+// and ascending in turn (one order for all windows); a double click on a row asks to reopen that certificate, on
+// its copies opens the newest copy. A kind may have tens of thousands of
 // certificates, so the list is read when it is first looked at (the tab shown, the sheet asked for), not each
 // time the window resets.
 class IssuedListPanel : public QObject {
@@ -37,12 +39,14 @@ signals:
 
 private:
     void readList();
+    void openCopy(const QString &yearNumber);
 
     SheetView *m_view = nullptr;
     Sheet m_sheet;
     QString m_kind;
     IssuedListColumns m_columns;
     bool m_due = false;
+    QHash<QString, QStringList> m_copies; // the archive's files by year-number
 };
 
 } // namespace qam

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace qam {
 
 class PrintDocument;
@@ -23,6 +25,8 @@ public:
     virtual bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) = 0;
     // One sheet as a document.
     bool print(const Sheet &sheet, const PrintJob &job, QString *error);
+    // The printer the jobs go to, for a preview of its pages; nullptr for a target without one.
+    virtual QPrinter *printer() const { return nullptr; }
 };
 
 // The installed target; without one, PDF files go to the folder pdfFolder() names.

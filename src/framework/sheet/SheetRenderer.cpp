@@ -297,8 +297,10 @@ void renderPage(const Sheet &sheet, int page, QPainter &painter, const QRectF &p
     PageDrawer(sheet, page, painter, paper, options).draw();
 }
 
-bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString *error, const RenderOptions &options)
+bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString *error, const RenderOptions &options,
+                    int *pagesDrawn)
 {
+    int drawn = 0;
     if (document.sheetCount() < 1) {
         if (error)
             *error = QStringLiteral("nothing to print");
@@ -334,11 +336,14 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
             const int dpi = device.logicalDpiX();
             const QRectF paper = QRectF(layout.fullRectPixels(dpi)).translated(-layout.paintRectPixels(dpi).topLeft());
             renderPage(*sheet, page, painter, paper, options);
+            ++drawn;
         }
     }
     painter.end();
     if (error)
         error->clear();
+    if (pagesDrawn)
+        *pagesDrawn = drawn;
     return true;
 }
 
@@ -348,12 +353,13 @@ bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *erro
     return renderToDevice(document, device, error, options);
 }
 
-bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options)
+bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options,
+                 int *pagesDrawn)
 {
     QPdfWriter writer(pdfPath);
     writer.setTitle(document.sheetCount() > 0 ? document.sheet(0).title() : QString());
     writer.setCreator(QStringLiteral("QamChart"));
-    if (renderToDevice(document, writer, error, options))
+    if (renderToDevice(document, writer, error, options, pagesDrawn))
         return true;
     if (error)
         *error = QStringLiteral("%1: the PDF file could not be written").arg(pdfPath);

@@ -34,13 +34,14 @@ void renderPage(const Sheet &sheet, int page, QPainter &painter, const QRectF &p
 // could not start.
 bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *error, const RenderOptions &options = {});
 
-// A document of several sheets as one print job, on a printer or PDF writer.
+// A document of several sheets as one print job, on a printer or PDF writer; `pagesDrawn` receives its pages.
 bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString *error,
-                    const RenderOptions &options = {});
+                    const RenderOptions &options = {}, int *pagesDrawn = nullptr);
 
 // One PDF file with every page; the error names the file.
 bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options = {});
-bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options = {});
+bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options = {},
+                 int *pagesDrawn = nullptr);
 
 // One page as a white image at `dpi` dots per inch.
 QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options = {});

@@ -11,6 +11,7 @@ class PrinterPrintTarget final : public PrintTarget {
 public:
     explicit PrinterPrintTarget(QPrinter *printer) : m_printer(printer) {}
     bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) override;
+    QPrinter *printer() const override { return m_printer; }
 
 private:
     QPrinter *m_printer;
