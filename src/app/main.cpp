@@ -46,7 +46,11 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QString clinic = parser.value(root);
-    if (parser.isSet(demo)) {
+    if (clinic.isEmpty() && !parser.isSet(demo))
+        clinic = qEnvironmentVariable("QAM_ROOT");
+    // Started without a clinic (from the desktop's menu, say), the program opens the demo clinic, made at the
+    // first start.
+    if (parser.isSet(demo) || clinic.isEmpty()) {
         clinic = parser.positionalArguments().value(0, defaultDemoFolder());
         if (!qam::demo::clinicExists(clinic)) {
             QString error;
@@ -56,10 +60,6 @@ int main(int argc, char *argv[])
             }
         }
     }
-    if (clinic.isEmpty())
-        clinic = qEnvironmentVariable("QAM_ROOT");
-    if (clinic.isEmpty())
-        clinic = defaultDemoFolder();
     qam::ClinicPaths::setRoot(clinic);
     if (parser.isSet(printTo))
         qam::setPdfFolder(parser.value(printTo));
