@@ -1,4 +1,6 @@
 #include "core/RecordLayer.h"
+#include "core/archive/CertificateArchive.h"
+#include "core/seams/Clock.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
@@ -7,6 +9,8 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace qam;
@@ -233,6 +237,53 @@ private slots:
         QCOMPARE(store.rows("tt1 = '김영희' and tt20 = '보존' and tt2 = ' ' and sw = '18'"), 1);
         QCOMPARE(SaveDiagnoseRow("1002", "2026000218", "c:\\qam\\db\\Diagnose.mdb", texts), 0);
         QCOMPARE(store.rows("sw = '18'"), 2);
+    }
+
+    // The archive's table is made by its first copy, on either engine; copies are listed per number, oldest first,
+    // and a changed or missing file is named.
+    void archivedCopiesAreRecordedListedAndVerified()
+    {
+        StoreClinic store;
+        QDir().mkpath(Archive::folder() + "/2026");
+        const auto keep = [](const QString &kind, const QString &number, const QByteArray &content) {
+            ArchivedCopy copy;
+            copy.kind = kind;
+            copy.yearNumber = number;
+            copy.chart = "1001";
+            copy.file = Archive::newFileName(kind, number);
+            QFile file(QDir(Archive::folder()).filePath(copy.file));
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(content);
+            file.close();
+            copy.sha256 = Archive::fileHash(file.fileName());
+            return Archive::Record(copy) == 0 ? copy.file : QString();
+        };
+        const QString first = keep("02", "2026-0001", "first");
+        const QString other = keep("03", "2026-0001", "other kind");
+        Clock::setFixed(Clock::now().addSecs(1));
+        const QString second = keep("02", "2026-0001", "second");
+        Clock::setFixed({});
+        QVERIFY(!first.isEmpty() && !other.isEmpty() && !second.isEmpty());
+        QVERIFY(first != second);
+        QCOMPARE(Archive::CopiesOf("02"), (QHash<QString, QStringList>{{"2026-0001", {first, second}}}));
+
+        int checked = 0;
+        bool failed = true;
+        QVERIFY(Archive::Verify(&checked, &failed).isEmpty());
+        QCOMPARE(checked, 3);
+        QVERIFY(!failed);
+        QFile changed(QDir(Archive::folder()).filePath(second));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("changed");
+        changed.close();
+        QVERIFY(QFile::remove(QDir(Archive::folder()).filePath(other)));
+        const QVector<Archive::Problem> problems = Archive::Verify();
+        QCOMPARE(problems.size(), 2);
+        QCOMPARE(problems.at(0).kind, Archive::Problem::Missing);
+        QCOMPARE(problems.at(0).copy.file, other);
+        QCOMPARE(problems.at(1).kind, Archive::Problem::Changed);
+        QCOMPARE(problems.at(1).copy.file, second);
     }
 };
 
