@@ -85,6 +85,11 @@ private slots:
         QVERIFY(pdf.contains(QStringLiteral("우울 삽화 의심")));
         QVERIFY(pdf.contains(QStringLiteral("치료 6")));
         QVERIFY(keepPrint(printer.files.first(), "psychiatry.pdf"));
+        // Its archived copy is named by the chart, as the kind has no year-number.
+        const QVariantMap copy = row(file("db/Diagnose.mdb"), "select * from certarchive where kind = '13'");
+        QCOMPARE(copy.value("chart").toString(), m_chart);
+        QVERIFY2(copy.value("filename").toString().startsWith("2026/13_chart-" + m_chart + "_2026"),
+                 qPrintable(copy.value("filename").toString()));
 
         // The chart number brings the record back; saved again it stays one record.
         QVERIFY(window.DiagText[9]->text().isEmpty());

@@ -76,11 +76,13 @@ QString folder()
                                 : ClinicPaths::resolve(configured);
 }
 
-QString newFileName(const QString &kind, const QString &yearNumber)
+QString newFileName(const QString &kind, const QString &yearNumber, const QString &chart)
 {
     const QDateTime now = Clock::now();
-    const QString year = yearNumber.left(4).isEmpty() ? now.toString(QStringLiteral("yyyy")) : yearNumber.left(4);
-    const QString base = year + u'/' + safePart(kind) + u'_' + safePart(yearNumber) + u'_'
+    const bool numbered = !yearNumber.trimmed().isEmpty();
+    const QString year = numbered ? yearNumber.left(4) : now.toString(QStringLiteral("yyyy"));
+    const QString base = year + u'/' + safePart(kind) + u'_'
+                         + (numbered ? safePart(yearNumber) : QStringLiteral("chart-") + safePart(chart)) + u'_'
                          + now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const QDir root(folder());
     QString name = base + QStringLiteral(".pdf");

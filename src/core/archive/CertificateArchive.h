@@ -29,8 +29,9 @@ namespace Archive {
 // The archive folder: setup code 391 when set, else "archive" in the clinic's root.
 QString folder();
 // Where the next copy of a certificate goes, relative to the folder: by year, kind, number and time of printing
-// (to the millisecond), with a number added when that name is taken.
-QString newFileName(const QString &kind, const QString &yearNumber);
+// (to the millisecond), with a number added when that name is taken. A kind kept by chart number (no year-number)
+// is named by the chart and the year of printing.
+QString newFileName(const QString &kind, const QString &yearNumber, const QString &chart = {});
 // The SHA-256 of a file in lower-case hex; empty when it cannot be read.
 QString fileHash(const QString &path);
 // The login of the user at this workstation.

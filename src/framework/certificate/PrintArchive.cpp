@@ -17,7 +17,7 @@ bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error)
         return false;
     };
     const QDir root(Archive::folder());
-    copy.file = Archive::newFileName(copy.kind, copy.yearNumber);
+    copy.file = Archive::newFileName(copy.kind, copy.yearNumber, copy.chart);
     const QString path = root.filePath(copy.file);
     if (!QDir().mkpath(QFileInfo(path).path()))
         return refuse(QStringLiteral("보관 폴더 %1 을(를) 만들 수 없습니다.").arg(QFileInfo(path).path()));
