@@ -1,4 +1,5 @@
 #include "PreviewDialog.h"
+#include "FocusReturn.h"
 
 #include "framework/seams/PrintTarget.h"
 #include "framework/sheet/SheetRenderer.h"
@@ -45,6 +46,7 @@ bool DialogPrintPreview::confirm(PrintDocument &document, const QString &title)
     dialog.resize(qMin(900, screen.width() - 40), screen.height() - 60);
     print->setDefault(true);
     print->setFocus();
+    const FocusReturn focusReturn;
     return dialog.exec() == QDialog::Accepted;
 }
 
