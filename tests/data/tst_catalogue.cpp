@@ -178,10 +178,12 @@ private slots:
                     names << indexes.text(QStringLiteral("name"));
                 for (const IndexSpec &index : layout.indexes)
                     QVERIFY(names.contains(layout.tableName + u'_' + index.name));
-                // Beside the catalogued indexes, only the certificates' index by kind (for the issued lists).
+                // Beside the catalogued indexes, only the certificates' indexes by kind (for the issued lists) and
+                // by kind, year and number (for the next number).
                 const bool certificates = layout.tableName == QStringLiteral("Diagnose");
-                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 1 : 0));
+                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 2 : 0));
                 QCOMPARE(names.contains(QStringLiteral("Diagnose_Sw")), certificates);
+                QCOMPARE(names.contains(QStringLiteral("Diagnose_SwYearNo")), certificates);
             }
         }
     }

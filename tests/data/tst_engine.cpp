@@ -173,6 +173,42 @@ private slots:
         QVERIFY(rows.eof());
     }
 
+    // A walk longer than the server's pages goes on page after page in index order, with equal keys in the order
+    // added; a new seek in the middle of a later page starts afresh.
+    void longWalksCrossPagesInIndexOrder()
+    {
+        ENGINE_CLINIC(clinic);
+        QList<QPair<QString, QString>> diseases;
+        for (int i = 200; i >= 1; --i)
+            diseases.append({QStringLiteral("K%1").arg(i / 2, 3, 10, QChar('0')), QString::number(i)});
+        const QString path = diseaseDb(clinic, diseases);
+        Database db;
+        QVERIFY(db.open(path, Database::Mode::ReadOnly));
+        TableRecordSet rows(db);
+        QVERIFY(rows.open(QStringLiteral("dis")) && rows.setIndex(QStringLiteral("code")));
+
+        QVERIFY(rows.seek(QStringLiteral("k000")));
+        QStringList walked;
+        for (; !rows.eof(); rows.moveNext())
+            walked << rows.value(QStringLiteral("code")).toString() + u'/' + rows.value(QStringLiteral("nmk")).toString();
+        QCOMPARE(walked.size(), 200);
+        QCOMPARE(walked.first(), QStringLiteral("K000/1"));
+        QCOMPARE(walked.at(1), QStringLiteral("K001/3")); // added before K001/2
+        QCOMPARE(walked.at(2), QStringLiteral("K001/2"));
+        QCOMPARE(walked.at(150), QStringLiteral("K075/150"));
+        QCOMPARE(walked.last(), QStringLiteral("K100/200"));
+
+        QVERIFY(rows.seek(QStringLiteral("K010")));
+        for (int i = 0; i < 100; ++i)
+            rows.moveNext();
+        QCOMPARE(rows.value(QStringLiteral("code")).toString(), QStringLiteral("K060"));
+        QVERIFY(rows.seek(QStringLiteral("K099")));
+        walked.clear();
+        for (; !rows.eof(); rows.moveNext())
+            walked << rows.value(QStringLiteral("nmk")).toString();
+        QCOMPARE(walked, (QStringList{"199", "198", "200"}));
+    }
+
     void unknownIndexSetsTheError()
     {
         ENGINE_CLINIC(clinic);

@@ -29,6 +29,22 @@ QString serialText(int serial)
     return QStringLiteral("%1").arg(serial, 4, 10, QChar(u'0'));
 }
 
+// Certificate databases of older clinics lack the indexes that the issued lists (by kind) and the next number (by
+// kind, year and number) read by: they are added once per file and run (a database that cannot be written is read
+// without them).
+void addSpeedIndexesOnce(const QString &path)
+{
+    // Once per database: the file under the clinic's root, or the schema on the clinic's server.
+    static QSet<QString> done;
+    const QString database = ClinicPaths::resolveDatabase(path) + u'\n' + DatabaseServer::connection();
+    if (done.contains(database))
+        return;
+    done.insert(database);
+    Database db;
+    if (db.open(path, Database::Mode::ReadWrite))
+        Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));
+}
+
 // The highest serial of a kind in a year on an open certificate database; 0 when there is none.
 int highestSerial(Database &db, const QString &year, const QString &kind)
 {
@@ -76,6 +92,7 @@ QString NextCertificateNumber(const QString &issueDate, const QString &kind, boo
     const QString year = issueDate.trimmed().left(4);
     if (!isYear(year))
         return {};
+    addSpeedIndexesOnce(DiagnoseDb());
     Database db;
     const int highest = db.open(DiagnoseDb(), Database::Mode::ReadOnly) ? highestSerial(db, year, kind) : 0;
     if (highest >= lastSerial) {
@@ -258,22 +275,6 @@ int DeleteCertificate(const QString &yearNumber, const QString &kind)
     return DeleteRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
 }
 
-namespace {
-// Certificate databases of older clinics lack the index on the kind that the issued lists read by: it is added
-// once per file and run (a database that cannot be written is read without it).
-void addKindIndexOnce(const QString &path)
-{
-    // Once per database: the file under the clinic's root, or the schema on the clinic's server.
-    static QSet<QString> done;
-    const QString database = ClinicPaths::resolveDatabase(path) + u'\n' + DatabaseServer::connection();
-    if (done.contains(database))
-        return;
-    done.insert(database);
-    Database db;
-    if (db.open(path, Database::Mode::ReadWrite))
-        Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));
-}
-} // namespace
 
 QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns)
 {
@@ -288,7 +289,7 @@ QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const Iss
     const QString order = columns.byNumber ? QStringLiteral("yy, cast([no] as integer)") : QStringLiteral("tt10");
     const QString filter = columns.firstRowsOnly ? QStringLiteral(" and tn1 = 0") : QString();
     QVector<IssuedCertificate> list;
-    addKindIndexOnce(DiagnoseDb());
+    addSpeedIndexesOnce(DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
         return list;

@@ -42,11 +42,12 @@ QString createTableSql(const TableLayout &layout, bool server)
 
 namespace {
 // Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
-// are): the issued lists read every certificate of one kind.
+// are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year.
 QList<IndexSpec> speedIndexes(const TableLayout &layout)
 {
     if (layout.tableName.compare(QStringLiteral("Diagnose"), Qt::CaseInsensitive) == 0)
-        return {IndexSpec{QStringLiteral("Sw"), {QStringLiteral("Sw")}}};
+        return {IndexSpec{QStringLiteral("Sw"), {QStringLiteral("Sw")}},
+                IndexSpec{QStringLiteral("SwYearNo"), {QStringLiteral("Sw"), QStringLiteral("Yy"), QStringLiteral("No")}}};
     return {};
 }
 } // namespace

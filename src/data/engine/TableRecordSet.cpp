@@ -47,6 +47,9 @@ void TableRecordSet::close()
 {
     m_walk.finalize();
     m_walkSql.clear();
+    m_laterPages.finalize();
+    m_laterPagesPrepared.clear();
+    m_onLaterPages = false;
     m_table.clear();
     m_columns.clear();
     m_columnByName.clear();
@@ -81,10 +84,15 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
     m_walkHasValues = read == Read::Values;
     // A server sends a whole result at once: the walk there goes in pages (a seek mostly wants its one row).
     m_paged = m_db.serverConnection() != nullptr;
-    const QString sql = QStringLiteral("SELECT rowid, ") % matchExpression
-                        % (m_walkHasValues ? QStringLiteral(", * FROM ") : QStringLiteral(" FROM ")) % bracket(m_table)
-                        % whereClause % QStringLiteral(" ORDER BY ") % order
-                        % (m_paged ? QStringLiteral(" LIMIT ? OFFSET ?") : QString());
+    const QString walk = QStringLiteral("SELECT rowid, ") % matchExpression
+                         % (m_walkHasValues ? QStringLiteral(", * FROM ") : QStringLiteral(" FROM ")) % bracket(m_table)
+                         % whereClause % QStringLiteral(" ORDER BY ") % order;
+    const QString sql = m_paged ? walk % QStringLiteral(" LIMIT %1").arg(firstPageRows) : walk;
+    m_laterPagesSql = m_paged ? walk % QStringLiteral(" LIMIT %1 OFFSET ?").arg(laterPageRows) : QString();
+    if (m_onLaterPages) {
+        m_laterPages.reset();
+        m_onLaterPages = false;
+    }
     // Seeks repeat with other keys (a loop over fee rows, a walk per month): the statement is prepared once.
     if (sql == m_walkSql && m_walk.isPrepared()) {
         m_walk.reset();
@@ -111,11 +119,20 @@ bool TableRecordSet::walkFrom(const QString &matchExpression, const QString &whe
 
 bool TableRecordSet::bindPage()
 {
-    if (!m_paged)
+    if (!m_paged || m_walked == 0) {
+        m_onLaterPages = false;
+        m_pageEnd = m_walked + firstPageRows;
         return m_walk.bind(m_walkValues);
-    const int page = m_walked == 0 ? firstPageRows : laterPageRows;
-    m_pageEnd = m_walked + page;
-    return m_walk.bind(m_walkValues + QVariantList{page, m_walked});
+    }
+    if (m_laterPagesPrepared != m_laterPagesSql || !m_laterPages.isPrepared()) {
+        m_laterPagesPrepared.clear();
+        if (!m_laterPages.prepare(m_db, m_laterPagesSql))
+            return false;
+        m_laterPagesPrepared = m_laterPagesSql;
+    }
+    m_onLaterPages = true;
+    m_pageEnd = m_walked + laterPageRows;
+    return m_laterPages.bind(m_walkValues + QVariantList{m_walked});
 }
 
 bool TableRecordSet::readRow()
@@ -123,23 +140,22 @@ bool TableRecordSet::readRow()
     m_editMode = EditMode::None;
     clearPending();
     m_rowLoaded = false;
-    Statement::Step step = m_walk.step();
+    Statement::Step step = page().step();
     if (step == Statement::Step::Done && m_paged && m_walked == m_pageEnd) {
         // The page was full: the walk goes on with the next one.
-        m_walk.reset();
-        if (bindPage())
-            step = m_walk.step();
+        page().reset();
+        step = bindPage() ? page().step() : Statement::Step::Error;
     }
     m_current = step == Statement::Step::Row;
     if (!m_current) {
         if (step == Statement::Step::Error)
             m_db.setSqliteError();
-        m_walk.reset();
+        page().reset();
         return false;
     }
     ++m_walked;
-    m_rowId = m_walk.int64(0);
-    m_rowMatchesKey = m_walk.int64(1) == 1;
+    m_rowId = page().int64(0);
+    m_rowMatchesKey = page().int64(1) == 1;
     m_changesAtStep = m_db.changeCount();
     return true;
 }
@@ -155,7 +171,7 @@ void TableRecordSet::loadRow() const
     m_rowLoaded = true;
     if (walkStillCurrent()) {
         for (int i = 0; i < m_columns.size(); ++i)
-            m_row[i] = m_walk.value(i + 2);
+            m_row[i] = page().value(i + 2);
         return;
     }
     Statement row;
@@ -225,7 +241,7 @@ QString TableRecordSet::text(int field, bool *isNull) const
     if (!m_current || field < 0 || field >= m_columns.size())
         return {};
     if (!m_rowLoaded && walkStillCurrent())
-        return m_walk.text(field + 2, isNull);
+        return page().text(field + 2, isNull);
     const QVariant value = TableRecordSet::value(field);
     *isNull = value.isNull();
     return value.toString();

@@ -79,11 +79,20 @@ private:
     QStringList m_indexColumns;
     bool bindPage();
 
+    // The statement the walk is reading now: its first page (or the whole walk on SQLite), or a later page.
+    Statement &page() { return m_onLaterPages ? m_laterPages : m_walk; }
+    const Statement &page() const { return m_onLaterPages ? m_laterPages : m_walk; }
+
     Statement m_walk;
     QString m_walkSql;
     QVariantList m_walkValues;
-    // Paged walks (on a server): rows walked so far, and where the current page ends.
+    // Paged walks (on a server): rows walked so far, and where the current page ends. The page sizes are written
+    // into the statements: a limit the server's planner cannot see makes it plan the statement again on each run.
     static constexpr int firstPageRows = 2, laterPageRows = 64;
+    Statement m_laterPages;
+    QString m_laterPagesSql;     // the later pages' statement of the current walk
+    QString m_laterPagesPrepared; // what m_laterPages holds
+    bool m_onLaterPages = false;
     bool m_paged = false;
     int m_walked = 0;
     int m_pageEnd = 0;
