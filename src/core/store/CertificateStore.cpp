@@ -275,7 +275,6 @@ int DeleteCertificate(const QString &yearNumber, const QString &kind)
     return DeleteRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
 }
 
-
 QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns)
 {
     // The column names come from the kinds' declarations; only names of the table are put into the query.
