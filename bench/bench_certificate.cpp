@@ -1,6 +1,7 @@
 // Chart number Enter in the general certificate on the large clinic: the window's whole fill (patient, ten years
 // of visits, the next number, the chart's diagnoses and their names) beside the same reads done directly with
 // SQLite's C interface.
+#include "ChartEnter.h"
 #include "LargeClinic.h"
 
 #include "certificates/FrmDiagnose2.h"
@@ -19,21 +20,7 @@
 
 namespace {
 
-const QStringList &charts()
-{
-    static const QStringList keys = bench::sampleKeys("db/Person.mdb", "Person", "Code", 200);
-    return keys;
-}
 
-void windowFill(benchmark::State &state)
-{
-    qam::FrmDiagnose2 window;
-    int i = 0;
-    for (auto _ : state) {
-        window.chartField()->setText(charts().at(i++ % charts().size()));
-        window.chartEntered();
-    }
-}
 
 // Runs one query on a database opened for it, reading every column of every row.
 int readAll(const std::string &file, const char *sql, const std::vector<std::string> &values)
@@ -75,7 +62,7 @@ void directReads(benchmark::State &state)
         lists.push_back(bench::localPath(QStringLiteral("db/List%1.mdb").arg(y)).toStdString());
     int i = 0;
     for (auto _ : state) {
-        const std::string code = charts().at(i++ % charts().size()).toStdString();
+        const std::string code = bench::sampleCharts().at(i++ % bench::sampleCharts().size()).toStdString();
         readAll(person, "SELECT * FROM person WHERE code = ?", {code});
         for (const std::string &list : lists)
             readAll(list, "SELECT code,ymd,sprice,dc,mprice,hprice,iprice,gb1,ascode,tprice,gb3,tn1,tn2,tn4 FROM list "
@@ -156,7 +143,7 @@ void directAppointmentFinder(benchmark::State &state)
 
 BENCHMARK(appointmentFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(directAppointmentFinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(windowFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::windowFill)->Name("windowFill")->Unit(benchmark::kMillisecond);
 BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(directWindowOpen)->Unit(benchmark::kMillisecond);

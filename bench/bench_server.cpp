@@ -2,9 +2,9 @@
 // "qamdb copy"): the record layer, chart number Enter in the general certificate and the chart history over
 // every month, each beside the same reads done directly with libpq as a careful programmer would: one connection
 // kept, each statement prepared once, every column of every row copied into strings.
+#include "ChartEnter.h"
 #include "LargeClinic.h"
 
-#include "certificates/FrmDiagnose2.h"
 #include "core/RecordLayer.h"
 #include "core/seams/Clock.h"
 #include "data/catalogue/TableCatalogue.h"
@@ -13,7 +13,6 @@
 #include "framework/patient/PatientIdentification.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -59,11 +58,6 @@ private:
     std::map<std::string, std::string> m_statements;
 };
 
-const QStringList &charts()
-{
-    static const QStringList keys = bench::sampleKeys("db/Person.mdb", "Person", "Code", 200);
-    return keys;
-}
 
 // --- the record layer: a row found by its key
 
@@ -92,15 +86,6 @@ void directFind(benchmark::State &state, const char *file, const char *tableName
 
 // --- chart number Enter in the general certificate
 
-void windowFill(benchmark::State &state)
-{
-    qam::FrmDiagnose2 window;
-    int i = 0;
-    for (auto _ : state) {
-        window.chartField()->setText(charts().at(i++ % charts().size()));
-        window.chartEntered();
-    }
-}
 
 void directWindowReads(benchmark::State &state)
 {
@@ -113,7 +98,7 @@ void directWindowReads(benchmark::State &state)
     Direct direct;
     int i = 0;
     for (auto _ : state) {
-        const std::string code = charts().at(i++ % charts().size()).toStdString();
+        const std::string code = bench::sampleCharts().at(i++ % bench::sampleCharts().size()).toStdString();
         direct.read("SELECT * FROM db_person.person WHERE code = $1", {code});
         for (const std::string &list : lists)
             direct.read("SELECT code,ymd,sprice,dc,mprice,hprice,iprice,gb1,ascode,tprice,gb3,tn1,tn2,tn4 FROM " + list
@@ -164,7 +149,7 @@ BENCHMARK_CAPTURE(serverFind, person, qam::Table::Person, "db/Person.mdb", "Pers
 BENCHMARK_CAPTURE(directFind, person, "db/Person.mdb", "Person", "Code");
 BENCHMARK_CAPTURE(serverFind, diagnose, qam::Table::Diagnose, "db/Diagnose.mdb", "Diagnose", "Key");
 BENCHMARK_CAPTURE(directFind, diagnose, "db/Diagnose.mdb", "Diagnose", "Key");
-BENCHMARK(windowFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::windowFill)->Name("windowFill")->Unit(benchmark::kMillisecond);
 BENCHMARK(directWindowReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(chartHistoryAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(directChartHistory)->Unit(benchmark::kMillisecond);

@@ -81,16 +81,23 @@ class TestWorkstations : public QObject {
         QCOMPARE(certificates.size(), rows);
     }
 
+    // An empty certificate database, and every workstation set going on it.
+    static std::vector<std::unique_ptr<QProcess>> startAllWorkstations(TempClinic &clinic)
+    {
+        clinic.createDatabase(QStringLiteral("db/Diagnose.mdb"), QStringLiteral("Diagnose"));
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int w = 0; w < workstations; ++w)
+            running.push_back(startWorkstation(clinic, certificatesEach, QStringLiteral("w%1").arg(w)));
+        return running;
+    }
+
 private slots:
     void initTestCase_data() { TempClinic::addEngineRows(); }
 
     void fourWorkstationsIssueDistinctNumbers()
     {
         ENGINE_CLINIC(clinic);
-        clinic.createDatabase(QStringLiteral("db/Diagnose.mdb"), QStringLiteral("Diagnose"));
-        std::vector<std::unique_ptr<QProcess>> running;
-        for (int w = 0; w < workstations; ++w)
-            running.push_back(startWorkstation(clinic, certificatesEach, QStringLiteral("w%1").arg(w)));
+        std::vector<std::unique_ptr<QProcess>> running = startAllWorkstations(clinic);
         QVector<Issued> issued;
         for (auto &process : running) {
             QVERIFY(process->waitForFinished(300000));
@@ -108,10 +115,7 @@ private slots:
     void aKilledWorkstationLosesNoReportedSave()
     {
         ENGINE_CLINIC(clinic);
-        clinic.createDatabase(QStringLiteral("db/Diagnose.mdb"), QStringLiteral("Diagnose"));
-        std::vector<std::unique_ptr<QProcess>> running;
-        for (int w = 0; w < workstations; ++w)
-            running.push_back(startWorkstation(clinic, certificatesEach, QStringLiteral("w%1").arg(w)));
+        std::vector<std::unique_ptr<QProcess>> running = startAllWorkstations(clinic);
         QVector<Issued> issued;
         QProcess &victim = *running.front();
         QElapsedTimer waited;
