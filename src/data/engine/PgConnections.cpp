@@ -227,12 +227,18 @@ QString translateCounting(const QString &sql, int *parameters, const QString &sc
 }
 } // namespace
 
+namespace {
+// SQLite's write-lock transactions: the server's engine takes its lock itself (Database::beginTransaction).
+bool isLockingBegin(const QString &head)
+{
+    return head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE"));
+}
+} // namespace
+
 QString translate(const QString &sql)
 {
     int parameters = 0;
-    // SQLite's write-lock transactions: the server's engine takes its lock itself (Database::beginTransaction).
-    const QString head = sql.simplified().toUpper();
-    if (head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE")))
+    if (isLockingBegin(sql.simplified().toUpper()))
         return QStringLiteral("BEGIN");
     return translateCounting(sql, &parameters);
 }
@@ -247,8 +253,7 @@ Prepared prepared(PGconn *handle, const QString &sql)
         return *kept;
     Prepared statement;
     const QString head = sql.simplified().toUpper();
-    const bool lockingBegin = head.startsWith(QStringLiteral("BEGIN IMMEDIATE")) || head.startsWith(QStringLiteral("BEGIN EXCLUSIVE"));
-    const QString translated = lockingBegin ? translate(sql)
+    const QString translated = isLockingBegin(head) ? QStringLiteral("BEGIN")
                                             : translateCounting(sql, &statement.parameters, connection->schema);
     const QByteArray name = "qam" + QByteArray::number(connection->statements.size() + 1);
     PGresult *result = PQprepare(handle, name.constData(), translated.toUtf8().constData(), 0, nullptr);
