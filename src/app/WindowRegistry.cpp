@@ -29,7 +29,9 @@ QWidget *WindowRegistry::show(int index)
 void WindowRegistry::closeAll()
 {
     for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
-        if (window)
+        if (auto *certificate = qobject_cast<CertificateWindow *>(window.data()))
+            certificate->closeWithoutAsking(); // the user agreed to end the program, input and all
+        else if (window)
             window->close();
     }
 }

@@ -12,6 +12,7 @@
 #include "framework/sheet/SheetFonts.h"
 #include "framework/widgets/CaptionButton.h"
 #include "framework/widgets/PrinterPrintTarget.h"
+#include "framework/widgets/ScrollingPage.h"
 #include "framework/widgets/Twips.h"
 
 #include <QApplication>
@@ -176,8 +177,20 @@ void frmDiagnose::CmdDiag_Click(int index)
         return;
     }
     QWidget *window = m_windows.show(index);
+    if (window)
+        keepAboveMenu(window);
     if (auto *target = dynamic_cast<HandOffTarget *>(window); target && !handOff().HandOffChart.isEmpty())
         target->applyHandOff(handOff().HandOffChart);
+}
+
+void frmDiagnose::keepAboveMenu(QWidget *window)
+{
+    // A window opened from the menu ends above it, so that the menu's buttons stay in reach; its page scrolls.
+    const int menuTop = frameGeometry().top();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || window->frameGeometry().bottom() < menuTop)
+        return;
+    limitWindowSize(window, screen->availableGeometry().width(), menuTop - window->frameGeometry().top());
 }
 
 void frmDiagnose::Command1_Click()

@@ -47,6 +47,7 @@ private:
     void Form_Load();
     void buildButtons();
     void placeAtBottom();
+    void keepAboveMenu(QWidget *window);
     bool endingConfirmed();
 
     frmdbinf *m_splash = nullptr;

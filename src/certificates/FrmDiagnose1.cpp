@@ -38,6 +38,9 @@ FrmDiagnose1::FrmDiagnose1(QWidget *parent) : FrmDiagnose0(referralLetter, paren
                 Option1_Click(i);
         });
     Option1[0]->setChecked(true);
+    for (QRadioButton *option : std::as_const(Option1))
+        addToPage(option);
+    ResetCertificateWindow(); // the window starts with this form's choice, nothing typed
 }
 
 bool FrmDiagnose1::surgeryRecord() const

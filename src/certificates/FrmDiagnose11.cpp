@@ -11,7 +11,6 @@
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/Twips.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,8 +124,6 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
         DiagSpread[grid]->verticalHeader()->hide();
     }
     buildEvaluationGrids();
-    for (int grid = 0; grid <= 5; ++grid)
-        DiagSpread[grid]->installEventFilter(this);
     place(DiagText[3], QStringLiteral("병합합산"), 1410, 10150, 4300, 300);
     place(DiagText[4], QStringLiteral("최종노동력상실율"), 7300, 10150, 900, 300, 1550);
     auto *percent = new QLabel(QStringLiteral("%"), this);
@@ -141,22 +138,6 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     loadOwnLayout(*PrintSpreads[0], QStringLiteral("diagsequela0.ss2"));
     loadOwnLayout(*PrintSpreads[1], QStringLiteral("diagsequela1.ss2"));
     initialise();
-}
-
-bool FrmDiagnose11::eventFilter(QObject *watched, QEvent *event)
-{
-    // A grid entered takes the user to its first cell to type in.
-    const int grid = DiagSpread.indexOf(static_cast<SheetView *>(watched));
-    if (grid < 0)
-        return CertificateWindow::eventFilter(watched, event);
-    // Coming back to the window (from the code window, a message) keeps the cell the user was on.
-    if (event->type() == QEvent::FocusIn
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        const QPair<int, int> first[] = {{1, 1}, {1, 1}, {1, 1}, {2, 2}, {3, 2}, {2, mcBrideHeadRows + 1}};
-        DiagSheet[grid]->setActiveCell(first[grid].first, first[grid].second);
-    }
-    return false; // the grid's own keys stay its own
 }
 
 void FrmDiagnose11::buildEvaluationGrids()

@@ -47,7 +47,6 @@ protected:
     void showStoredRows(const QVector<StoredRow> &rows) override;
     int printSheetCount() override;
     const Sheet &printSheet(int index) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildEvaluationGrids();

@@ -335,8 +335,11 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), "school");
             QCOMPARE(purpose->text(), QStringLiteral("school"));
         }
-        if (input == "typed, window closed")
+        if (input == "typed, window closed") {
+            messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes); // closed, input let go
             certificate->close();
+            QVERIFY(!certificate->isVisible());
+        }
 
         if (answer >= 0)
             messages.expect("저장하지 않은 입력이 있습니다. 프로그램을 끝내시겠습니까?", MessageAnswer(answer));
@@ -352,7 +355,7 @@ private slots:
         }
 
         QVERIFY(messages.allAnswered());
-        QCOMPARE(messages.shown().size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(messages.shown().size(), (answer >= 0 ? 1 : 0) + (input == "typed, window closed" ? 1 : 0));
         if (answer >= 0) {
             QCOMPARE(messages.shown().first().buttons, MessageButtons::YesNo);
             QCOMPARE(messages.shown().first().defaultAnswer, MessageAnswer::No);

@@ -106,10 +106,9 @@ private slots:
         const QString purpose = window.phrases()->sheet().text(3, 2).trimmed();
         QCOMPARE(window.DiagText[3]->text(), purpose);
 
-        // Printing before saving keeps the content lines.
-        messages.expect("입.퇴원확인서를 출력 합니다.", MessageAnswer::Yes);
+        // F7 before a save stores the certificate, then prints it.
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
-        QCOMPARE(window.content().text(1, 1), QStringLiteral("상기 환자 입원 치료 중임"));
         QCOMPARE(printer.cell(10, 3), QStringLiteral("2026년 12월 01일"));
         QCOMPARE(printer.cell(11, 3), QStringLiteral("        년    월    일"));
         QCOMPARE(printer.cell(10, 7), QStringLiteral("응급의학과"));
@@ -121,8 +120,6 @@ private slots:
         QCOMPARE(printer.cell(36, 3), QStringLiteral("한빛가정의학과의원").rightJustified(13));
         QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("상기 환자 입원 치료 중임")));
 
-        messages.expect("입.퇴원확인서를 출력 합니다.", MessageAnswer::No);
-        QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
         const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "12"});
         QCOMPARE(stored.value("tt1").toString(), person.value("nm").toString().trimmed());

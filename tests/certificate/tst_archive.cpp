@@ -138,7 +138,7 @@ private slots:
         showStored(window, yearNumber);
         QCOMPARE(window.DiagText[0]->text(), m_name);
         window.DiagText[7]->setText("보험회사 제출용");
-        messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QVERIFY(messages.allAnswered());
         QCOMPARE(archiveRows(), 2);
@@ -210,10 +210,12 @@ private slots:
         FrmDiagnose2 window;
         showActive(window);
         window.applyHandOff(m_chart);
+        const QString yearNumber = MaskedField::formatted("####-####", window.yearNumberField()->value());
         const int before = archiveRows();
         {
             ScriptedPreview preview(false);
-            messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+            // A new certificate is stored first; its preview cancelled, nothing is printed or archived.
+            messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
             QTest::keyClick(&window, Qt::Key_F7, Qt::ShiftModifier);
             QVERIFY(messages.allAnswered());
             QCOMPARE(preview.shown, QStringList{QStringLiteral("일반진단서")});
@@ -221,6 +223,7 @@ private slots:
             QVERIFY(printer.jobs.isEmpty());
             QCOMPARE(archiveRows(), before);
             // F7 alone prints without one, unless the workstation asks for it every time.
+            showStored(window, yearNumber);
             messages.expect("일반진단서를 출력 합니다.", MessageAnswer::No);
             QTest::keyClick(&window, Qt::Key_F7);
             QCOMPARE(preview.shown.size(), 1);

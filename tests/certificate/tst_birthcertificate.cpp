@@ -107,12 +107,13 @@ private slots:
         FrmDiagnose5 window;
         showActive(window);
         window.Txtfooter[1]->setText(QStringLiteral("다른사람"));
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes); // what this window showed before goes
         window.reopen(mother(), "20269001");
         QCOMPARE(window.Txtfooter[0]->text(), Setup::text(3).trimmed());
         QCOMPARE(window.Txtfooter[1]->text(), Setup::text(11).trimmed());
         window.Txtfooter[0]->setText("1234567");
         window.Txtfooter[1]->setText(QStringLiteral("ABCDEFGHIJ"));
-        messages.expect("출생증명서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes); // changed since stored: stored again first
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.cell(32, 3), QStringLiteral("조산의사 면허번호:제34567호 조산(의사,한의사,조산사)성명:CDEFGHIJ(서명또는인)"));
     }

@@ -72,6 +72,7 @@ private slots:
         for (QCheckBox *box : {window.Check1, window.Check2, window.Check3})
             box->setChecked(true); // as a certificate shown before left them
         window.DiagMask[3]->setValue("19990101");
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes); // what this window showed before goes
         window.reopen(patient(), yearNumber);
         QCOMPARE(window.Check1->isChecked(), tt1 == "1");
         QCOMPARE(window.Check2->isChecked(), tt3 == "미상");

@@ -128,6 +128,7 @@ private slots:
         // The issued list brings back every control, the issue date and sex included.
         window.certifier().setText(1, 1, "somebody else");
         window.SSDate[0]->setText("2026-12-13");
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes);
         window.reopen(m_girl, yearNumber);
         QCOMPARE(window.Text[0]->text(), QStringLiteral("Embassy of Canada"));
         QCOMPARE(window.Text[5]->text(), QStringLiteral("A Rh+"));
@@ -155,7 +156,7 @@ private slots:
             QVERIFY2(line.mid(1).join(QString()).isEmpty(), qPrintable(line.join(u' ')));
 
         window.Text[6]->setText("Typed before printing");
-        messages.expect("영문진단서 II 를 출력합니다", MessageAnswer::No);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::No); // No: nothing stored, printed or lost
         window.DiagCom_Click(3);
         QCOMPARE(window.Text[6]->text(), QStringLiteral("Typed before printing"));
 

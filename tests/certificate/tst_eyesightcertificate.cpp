@@ -174,7 +174,7 @@ private slots:
         QVERIFY(window.chartHistory()->ChtSp10Sheet.text(1, 1).isEmpty());
 
         // Delete: the question, then the row is gone and the list refreshed.
-        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F12);
         QVERIFY(messages.allAnswered());
         QVERIFY(!row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "19"}).contains("tt1"));

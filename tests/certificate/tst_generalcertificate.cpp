@@ -163,7 +163,7 @@ private slots:
             window.DiagSheet[1]->setText(1, i, longest(i <= 10 ? 60 : 80));
         window.diagnosisKind->setValue(1);
         window.onsetKind->setValue(2);
-        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QVERIFY(window.PrintCertificate());
         const QString text = pdfText(printer.files.first()).simplified();
         QVERIFY2(text.contains(QStringLiteral("환자진술에 의함")), qPrintable(text));
@@ -242,14 +242,17 @@ private slots:
         window.DiagCom_Click(0);
         window.chartField()->setText(m_chart);
         window.yearNumberField()->setValue(number);
-        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        window.yearNumberEntered(); // shown: only a certificate the window shows is deleted
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F12);
         QVERIFY(messages.allAnswered());
         QCOMPARE(messages.shown().last().title, QStringLiteral("자료 삭제"));
         QVERIFY(row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {number + "02"}).isEmpty());
 
         window.chartField()->clear();
-        window.DiagCom_Click(2); // nothing asked: any message fails the test
+        messages.expect("삭제할 자료가 없습니다."); // nothing asked, nothing deleted
+        window.DiagCom_Click(2);
+        QVERIFY(messages.allAnswered());
     }
 
     void incompleteYearNumberIsRefused()

@@ -169,7 +169,7 @@ private slots:
         FrmDiagnose6 window;
         showActive(window);
         window.applyHandOff(patient(2));
-        messages.expect("건강진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.cell(18, 3), QStringLiteral("□ 흉부 X-선 검사          □ 일반뇨검사"));
         QCOMPARE(printer.cell(19, 3), QStringLiteral("□ 기 타(명시: )"));
@@ -184,7 +184,7 @@ private slots:
         FrmDiagnose6 window;
         showActive(window);
         window.applyHandOff(patient(3));
-        messages.expect("건강진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.cell(3, 3), patient(3));

@@ -92,7 +92,7 @@ private slots:
         window.applyHandOff(m_chart);
         if (cause >= 0)
             QTest::mouseClick(window.DiagOption[cause], Qt::LeftButton, {}, QPoint(5, 5));
-        messages.expect("심신장애자진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.cell(15, 6), line15);
@@ -218,6 +218,7 @@ private slots:
         FrmDiagnose9 window;
         showActive(window);
         QTest::mouseClick(window.DiagOption[3], Qt::LeftButton, {}, QPoint(5, 5));
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes); // what this window showed before goes
         window.reopen(m_chart, yearNumber);
         QCOMPARE(window.cause->index(), shown);
     }

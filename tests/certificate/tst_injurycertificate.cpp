@@ -54,7 +54,7 @@ private slots:
         window.DiagCombo[1]->setText("2026-12-01");
         if (choice > 0)
             QTest::mouseClick(choice == 1 ? window.OptYmd1 : window.OptYmd2, Qt::LeftButton);
-        messages.expect("상해진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.cell(16, 4), printed);
     }

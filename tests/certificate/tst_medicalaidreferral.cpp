@@ -231,6 +231,7 @@ private slots:
         FrmDIagnose17 window;
         showActive(window);
         QTest::mouseClick(window.DiagOption[0], Qt::LeftButton, {}, QPoint(5, 5));
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes);
         messages.expect("의료보호 환자가 아닙니다!!");
         window.applyHandOff(m_healthPatient);
         QVERIFY(messages.allAnswered());

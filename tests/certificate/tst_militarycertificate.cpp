@@ -67,7 +67,7 @@ private slots:
         window.DiagCombo[1]->setText("2026-11-30");
         if (onset > 0)
             QTest::mouseClick(onset == 1 ? window.OptYmd1 : window.OptYmd2, Qt::LeftButton, {}, QPoint(5, 5));
-        messages.expect("진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QVERIFY(messages.allAnswered());
         for (int box = 0; box < 3; ++box)
@@ -168,6 +168,7 @@ private slots:
         FrmDiagnose8 window;
         showActive(window);
         QTest::mouseClick(window.OptYmd2, Qt::LeftButton, {}, QPoint(5, 5));
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes); // what this window showed before goes
         window.reopen(m_chart, "20260901");
         QCOMPARE(window.onsetKind->value(), 0);
     }

@@ -133,7 +133,7 @@ private slots:
         for (int i = 1; i <= 17; ++i)
             window->DiagSheet[1]->setText(1, i, longest(i <= 12 ? 60 : 80));
         window->visitKind->setValue(1);
-        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QVERIFY(window->PrintCertificate());
         const QString text = pdfText(printer.files.first()).simplified();
         for (const QString &value : {longest(12), QString("M5456+"), QStringLiteral("● 1.입원")})
@@ -148,7 +148,7 @@ private slots:
         ScriptedMessages messages;
         FrmDiagnose0 window;
         window.applyHandOff(m_person.value("code").toString());
-        messages.expect("출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QVERIFY(window.PrintCertificate());
         QCOMPARE(printer.cell(13, 6), QStringLiteral("○ 1.입원   ○ 2.외래"));
         QCOMPARE(window.PrintSpread.printFooter(), QStringLiteral("/c"));
@@ -197,12 +197,13 @@ private slots:
         QCOMPARE(stored.value("tn10").toInt(), 1);
 
         window.Option1[0]->setChecked(true); // the next patient's default
+        messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", MessageAnswer::Yes);
         reopen(window, number);
         QVERIFY(window.surgeryRecord());
         QCOMPARE(window.headTitle->text(), QStringLiteral("수 술 기 록 부"));
 
         window.Option1[0]->setChecked(true); // switching changes only what prints
-        messages.expect("진료의뢰서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QVERIFY(window.PrintCertificate());
         QCOMPARE(printer.cell(2, 3), QStringLiteral("      진 료 의 뢰 서"));
         QCOMPARE(printer.cell(19, 2), QStringLiteral("환자상태 및"));

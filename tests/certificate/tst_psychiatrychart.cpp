@@ -109,7 +109,7 @@ private slots:
 
         // Nothing is stored without a name; delete removes the patient's record.
         window.applyHandOff(m_chart);
-        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F12);
         QCOMPARE(records(m_chart), 0);
         window.applyHandOff(m_chart);
@@ -127,7 +127,7 @@ private slots:
         FrmDiagnose13 window;
         showActive(window);
         window.applyHandOff(m_chart);
-        messages.expect("정신과 챠트를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.printed.size(), 1);

@@ -228,7 +228,7 @@ private slots:
         showActive(window);
         window.applyHandOff(m_chart);
         fillLines(window.treatment(), lines, "경과%1");
-        messages.expect("후유장애진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.printed.size(), pages);
     }

@@ -152,7 +152,7 @@ private slots:
         for (int r = 1; r <= list.maxRows(); ++r)
             listed += list.text(4, r) == yearNumber.left(4) + "-" + yearNumber.mid(4);
         QCOMPARE(listed, 1);
-        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F12);
         QCOMPARE(storedRows(yearNumber), 0);
     }

@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(window.s_Date().text(2, 3), storedDates(m_child, "BCG(피내용)").first());
 
         // Delete asks first; No keeps the row, Yes removes it.
-        messages.expect("자료를 지웁니다.", MessageAnswer::No);
+        messages.expect("를 지웁니다.", MessageAnswer::No);
         QTest::keyClick(&window, Qt::Key_F12);
         QVERIFY(row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "18"}).contains("tt31"));
-        messages.expect("자료를 지웁니다.", MessageAnswer::Yes);
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F12);
         QVERIFY(messages.allAnswered());
         QVERIFY(!row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "18"}).contains("tt31"));
@@ -176,11 +176,17 @@ private slots:
         window.DiagCom_Click(0);
         QVERIFY(messages.allAnswered());
 
-        messages.expect("예방접종 확인서를 출력합니다", MessageAnswer::No);
+        // Printing stores first: No prints nothing; Yes with the number still incomplete stores and prints nothing.
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::No);
         window.DiagCom_Click(3);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
+        messages.expect("년번호를 정확히 입력하세요");
+        window.DiagCom_Click(3);
+        QVERIFY(messages.allAnswered());
         QVERIFY(printer.jobs.isEmpty());
+        enterChart(window, m_child);
         window.p_Combo1->setCurrentIndex(2);
-        messages.expect("예방접종 확인서를 출력합니다", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         window.DiagCom_Click(3);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.jobs.size(), 3);
@@ -208,7 +214,7 @@ private slots:
         showActive(window);
         enterChart(window, chart);
         window.txtPPD->setText("PPD line");
-        messages.expect("예방접종 확인서를 출력합니다", MessageAnswer::Yes);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         window.DiagCom_Click(3);
         QVERIFY(messages.allAnswered());
         // 24 given in 21 lines: 20 vaccines and "외 4건"; the demo's vaccines never given are left out.

@@ -89,23 +89,32 @@ private slots:
     void numbering_data()
     {
         QTest::addColumn<QStringList>("stored"); // yy/no/sw
+        QTest::addColumn<QStringList>("archived"); // kind/year-number of printed copies
         QTest::addColumn<QString>("issueDate");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("next");
-        QTest::newRow("first of a year") << QStringList{} << "1998-03-05" << "02" << "19980001";
-        QTest::newRow("after 0001 0002 0005") << QStringList{"1998/0001/02", "1998/0002/02", "1998/0005/02"}
+        const QStringList none;
+        QTest::newRow("first of a year") << none << none << "1998-03-05" << "02" << "19980001";
+        QTest::newRow("after 0001 0002 0005") << QStringList{"1998/0001/02", "1998/0002/02", "1998/0005/02"} << none
                                               << "1998-07-01" << "02" << "19980006";
-        QTest::newRow("a new year starts again") << QStringList{"1998/0001/02", "1998/0005/02"} << "1999-01-02" << "02"
-                                                 << "19990001";
-        QTest::newRow("kinds number independently") << QStringList{"1998/0001/02", "1998/0002/02"} << "1998-07-01"
-                                                    << "03" << "19980001";
-        QTest::newRow("no year in the date") << QStringList{} << "98-07-01" << "02" << "";
-        QTest::newRow("apostrophe in the date") << QStringList{} << "19'8-07-01" << "02" << "";
+        QTest::newRow("a new year starts again") << QStringList{"1998/0001/02", "1998/0005/02"} << none << "1999-01-02"
+                                                 << "02" << "19990001";
+        QTest::newRow("kinds number independently") << QStringList{"1998/0001/02", "1998/0002/02"} << none
+                                                    << "1998-07-01" << "03" << "19980001";
+        QTest::newRow("no year in the date") << none << none << "98-07-01" << "02" << "";
+        QTest::newRow("apostrophe in the date") << none << none << "19'8-07-01" << "02" << "";
+        // A printed number stays spent: its certificate deleted (or never stored), the next one goes past it.
+        QTest::newRow("past a printed, deleted number") << QStringList{"1998/0001/02"} << QStringList{"02/1998-0004"}
+                                                       << "1998-07-01" << "02" << "19980005";
+        QTest::newRow("printed copies of other kinds and years")
+            << QStringList{"1998/0001/02"} << QStringList{"03/1998-0009", "02/1997-0009", "02/1999-0009"}
+            << "1998-07-01" << "02" << "19980002";
     }
 
     void numbering()
     {
         QFETCH(QStringList, stored);
+        QFETCH(QStringList, archived);
         QFETCH(QString, issueDate);
         QFETCH(QString, kind);
         QFETCH(QString, next);
@@ -113,6 +122,12 @@ private slots:
         for (const QString &row : stored) {
             const QStringList parts = row.split('/');
             store.add(parts[0], parts[1], parts[2]);
+        }
+        for (const QString &row : archived) {
+            ArchivedCopy copy;
+            copy.kind = row.section('/', 0, 0);
+            copy.yearNumber = row.section('/', 1);
+            QCOMPARE(Archive::Record(copy), 0);
         }
         bool exhausted = true;
         QCOMPARE(NextCertificateNumber(issueDate, kind, &exhausted), next);
@@ -160,6 +175,21 @@ private slots:
         QCOMPARE(saved.yearNumber, QStringLiteral("20260002"));
         QCOMPARE(store.rows("[key] = '2026000102' and tt2 = '다른환자'"), 1);
         QCOMPARE(store.rows("[key] = '2026000202' and tt2 = '홍길동' and [no] = '0002'"), 1);
+    }
+
+    void aProposedNumberPrintedMeanwhileMovesOn()
+    {
+        StoreClinic store;
+        const QString proposed = NextCertificateNumber("2026-12-12", "02");
+        ArchivedCopy copy; // another workstation printed that number and deleted its certificate
+        copy.kind = "02";
+        copy.yearNumber = "2026-0001";
+        QCOMPARE(Archive::Record(copy), 0);
+        fillGeneralCertificate("홍길동");
+        const CertificateSave saved = SaveCertificate(proposed, "02", true);
+        QCOMPARE(saved.error, 0);
+        QVERIFY(saved.renumbered);
+        QCOMPARE(saved.yearNumber, QStringLiteral("20260002"));
     }
 
     void aTakenNumberWithNoSerialLeftIsRefused()
@@ -266,7 +296,7 @@ private slots:
         Clock::setFixed({});
         QVERIFY(!first.isEmpty() && !other.isEmpty() && !second.isEmpty());
         QVERIFY(first != second);
-        QCOMPARE(Archive::CopiesOf("02"), (QHash<QString, QStringList>{{"2026-0001", {first, second}}}));
+        QCOMPARE(Archive::CopiesOf("02"), (QHash<QString, QStringList>{{Archive::copyKey("2026-0001", "1001"), {first, second}}}));
 
         int checked = 0;
         bool failed = true;

@@ -150,8 +150,13 @@ QHash<QString, QStringList> CopiesOf(const QString &kind)
     if (!query.exec(selectColumns + QStringLiteral(" where kind = ? order by printedat, rowid"), {kind}))
         return copies;
     while (query.next())
-        copies[query.text(1)].append(query.text(10));
+        copies[copyKey(query.text(1), query.text(2))].append(query.text(10));
     return copies;
+}
+
+QString copyKey(const QString &yearNumber, const QString &chart)
+{
+    return yearNumber.trimmed() + u'\t' + chart.trimmed();
 }
 
 QVector<Problem> Verify(int *checked, bool *failed)

@@ -40,8 +40,11 @@ QString currentUser();
 // Records a copy whose file is written. The record layer's error number, 0 when stored;
 // `error` then says why in words.
 int Record(const ArchivedCopy &copy, QString *error = nullptr);
-// The copies of every certificate of a kind, by year-number, oldest first.
+// The copies of every certificate of a kind, by copyKey, oldest first.
 QHash<QString, QStringList> CopiesOf(const QString &kind);
+// Copies belong to the certificate of their year-number and chart: a number given again to another patient's
+// certificate never counts the copies of the one deleted. A kind kept per chart has no year-number ("").
+QString copyKey(const QString &yearNumber, const QString &chart);
 
 // What is wrong with the archive: each recorded file missing, changed (its hash differs) or unreadable. `checked`
 // receives the number of rows looked at.

@@ -45,8 +45,8 @@ void addSpeedIndexesOnce(const QString &path)
         Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));
 }
 
-// The highest serial of a kind in a year on an open certificate database; 0 when there is none.
-int highestSerial(Database &db, const QString &year, const QString &kind)
+// The highest serial of a kind in a year among the stored certificates; 0 when there is none.
+int highestStoredSerial(Database &db, const QString &year, const QString &kind)
 {
     Query query(db);
     // Keys begin with the year, so the key index narrows the search to that year's certificates. One row: a server
@@ -57,6 +57,34 @@ int highestSerial(Database &db, const QString &year, const QString &kind)
         || !query.next())
         return 0;
     return int(leadingNumber(query.text(QStringLiteral("no"))));
+}
+
+// The highest serial of a kind in a year among the printed copies the archive keeps ("2026-0012"); 0 when none.
+int highestArchivedSerial(Database &db, const QString &year, const QString &kind)
+{
+    const QString archive = QStringLiteral("certarchive");
+    if (db.columnsOf(archive).isEmpty())
+        return 0;
+    Query query(db);
+    // '.' follows '-': the range holds exactly the year's numbers.
+    if (!query.exec(QStringLiteral("select max(yearnumber) from certarchive where kind = ? and yearnumber >= ? and yearnumber < ?"),
+                    {kind, year + u'-', year + u'.'})
+        || !query.next())
+        return 0;
+    return query.text(0).mid(5).toInt();
+}
+
+// The highest serial of a kind in a year on an open certificate database, stored or printed: a number that was
+// printed stays spent after its certificate is deleted. 0 when there is none.
+int highestSerial(Database &db, const QString &year, const QString &kind)
+{
+    return std::max(highestStoredSerial(db, year, kind), highestArchivedSerial(db, year, kind));
+}
+
+// A proposed number at or below one the archive holds was spent meanwhile (printed, perhaps deleted since).
+bool printedBefore(Database &db, const QString &yearNumber, const QString &kind)
+{
+    return highestArchivedSerial(db, yearNumber.left(4), kind) >= yearNumber.mid(4).toInt();
 }
 
 bool exists(Database &db, const QString &key)
@@ -112,7 +140,7 @@ CertificateSave SaveCertificate(const QString &yearNumber, const QString &kind, 
     TableRecordSet rows(db);
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
     if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && rows.open(layout.tableName) && db.beginTransaction(true)) {
-        if (renumberIfTaken && exists(db, certificateKey(result.yearNumber, kind))) {
+        if (renumberIfTaken && (exists(db, certificateKey(result.yearNumber, kind)) || printedBefore(db, result.yearNumber, kind))) {
             const int next = highestSerial(db, result.yearNumber.left(4), kind) + 1;
             result.exhausted = next > lastSerial;
             result.renumbered = !result.exhausted;
@@ -150,7 +178,7 @@ CertificateSave SaveCertificateRows(const QString &yearNumber, const QString &ki
     TableRecordSet table(db);
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
     if (db.open(DiagnoseDb(), Database::Mode::ReadWrite) && table.open(layout.tableName) && db.beginTransaction(true)) {
-        if (renumberIfTaken && rowsExist(db, result.yearNumber, kind)) {
+        if (renumberIfTaken && (rowsExist(db, result.yearNumber, kind) || printedBefore(db, result.yearNumber, kind))) {
             const int next = highestSerial(db, result.yearNumber.left(4), kind) + 1;
             result.exhausted = next > lastSerial;
             result.renumbered = !result.exhausted;

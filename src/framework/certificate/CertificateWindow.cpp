@@ -24,12 +24,15 @@
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
+#include "framework/widgets/ScrollingPage.h"
 #include "framework/widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -99,6 +102,16 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
     return caption;
 }
 
+void CertificateWindow::addToPage(QWidget *control)
+{
+    if (auto *page = findChild<QWidget *>(QStringLiteral("pageContent"))) {
+        const QRect place = control->geometry();
+        control->setParent(page);
+        control->setGeometry(place);
+        control->show();
+    }
+}
+
 void CertificateWindow::moveResidentField(const QString &label, const QString &mask, int left, int top, int width,
                                           int height, int labelWidth)
 {
@@ -124,6 +137,7 @@ void CertificateWindow::buildCommonControls()
         button->setObjectName(QStringLiteral("DiagCom%1").arg(i));
         button->setGeometry(twipsRect(lefts[i], 0, 1635, 615));
         button->setFocusPolicy(Qt::TabFocus);
+        button->setAutoDefault(true); // Enter on a focused button presses it
         connect(button, &QPushButton::clicked, this, [this, i] { DiagCom_Click(i); });
         auto *shortcut = new QShortcut(keys[i], this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -232,6 +246,7 @@ void CertificateWindow::buildCommonControls()
     m_issued = new IssuedListPanel(listView, this);
     connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
     m_issued->setColumns(m_spec.issuedList);
+    m_issued->setKeyedByChart(m_spec.keyedByChart);
     if (m_spec.textRows > 0 && m_spec.phraseColumn > 0)
         m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, m_spec.phraseFirstRow,
                              [this](int) { DiagSpread[1]->setFocus(); });
@@ -306,6 +321,8 @@ void CertificateWindow::initialise()
     applyFieldWidths();
     if (m_spec.gridsShowEveryLine)
         fitGridsToTheirLines();
+    putControlsOnScrollingPage(this);
+    fitWindowToScreen(this);
     ResetCertificateWindow();
 }
 
@@ -364,7 +381,8 @@ QString CertificateWindow::captionOf(const Field &field) const
 
 QStringList CertificateWindow::fieldValues()
 {
-    QStringList values{m_chart->text().trimmed(), m_yearNumber->value()};
+    // The certificate's content: a chart or year-number typed alone is no input to lose.
+    QStringList values;
     for (const Field &field : fields())
         values.append(field.read());
     return values;
@@ -467,6 +485,7 @@ void CertificateWindow::ResetCertificateWindow()
     m_yearNumber->clear();
     m_resident->clear();
     m_new = true;
+    m_loadedNumber.clear();
     resetKindFields();
     SSTab1->setCurrentIndex(m_spec.tabAfterReset);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
@@ -484,7 +503,7 @@ void CertificateWindow::ResetCertificateWindow()
 
 void CertificateWindow::applyHandOff(const QString &chart)
 {
-    if (!m_spec.takesHandOff)
+    if (!m_spec.takesHandOff || !mayDiscardInput())
         return;
     ResetCertificateWindow();
     QCoreApplication::processEvents();
@@ -532,6 +551,7 @@ void CertificateWindow::chartEntered()
     bool exhausted = false;
     m_proposedNumber = NextCertificateNumber(issueDate(), m_spec.kind, &exhausted);
     m_yearNumber->setValue(m_proposedNumber);
+    m_loadedNumber.clear();
     if (exhausted)
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_spec.printName));
     m_new = true;
@@ -605,6 +625,7 @@ void CertificateWindow::ShowCertificate(const QString &key)
         if (rows.isEmpty()) {
             setCaptionState(newState);
             m_new = true;
+            m_loadedNumber.clear();
             if (m_spec.chartImport.onNewYearNumber)
                 loadChartDiagnoses();
             return;
@@ -613,12 +634,14 @@ void CertificateWindow::ShowCertificate(const QString &key)
         showStoredRows(rows);
         setCaptionState(storedState);
         m_new = false;
+        m_loadedNumber = yearNumber;
         markSaved();
         return;
     }
     if (!LoadCertificate(yearNumber, m_spec.kind)) {
         setCaptionState(newState);
         m_new = true;
+        m_loadedNumber.clear();
         if (m_spec.chartImport.onNewYearNumber)
             loadChartDiagnoses();
         return;
@@ -628,6 +651,7 @@ void CertificateWindow::ShowCertificate(const QString &key)
     showStoredPatientNumber();
     setCaptionState(storedState);
     m_new = false;
+    m_loadedNumber = yearNumber;
     markSaved();
 }
 
@@ -662,8 +686,23 @@ void CertificateWindow::StoreCertificateFields()
     }
 }
 
+void CertificateWindow::commitTypedInput()
+{
+    QGuiApplication::inputMethod()->commit();
+    for (SheetView *grid : findChildren<SheetView *>())
+        grid->commitOpenEditor();
+}
+
+bool CertificateWindow::mayDiscardInput()
+{
+    commitTypedInput();
+    return !hasUnsavedInput()
+           || askYes(QStringLiteral("저장하지 않은 입력이 있습니다. 닫을까요?"), m_spec.caption.simplified(), MessageAnswer::No);
+}
+
 void CertificateWindow::DiagCom_Click(int index)
 {
+    commitTypedInput(); // a key or click while a cell is still being edited acts on what was typed
     switch (index) {
     case Save: saveCertificate(); break;
     case Search: searchPatient(); break;
@@ -674,31 +713,56 @@ void CertificateWindow::DiagCom_Click(int index)
     }
 }
 
-void CertificateWindow::saveCertificate()
+bool CertificateWindow::datesAreReal()
 {
+    for (const Field &field : fields()) {
+        QWidget *control = qobject_cast<QWidget *>(const_cast<QObject *>(field.control));
+        QString digits;
+        if (auto *date = qobject_cast<DateField *>(control))
+            digits = date->text();
+        else if (auto *masked = qobject_cast<MaskedField *>(control); masked && masked->mask() == QStringLiteral("####-##-##"))
+            digits = masked->value();
+        else
+            continue;
+        digits.remove(u'-');
+        if (digits.isEmpty() || (digits.size() == 8 && QDate::fromString(digits, QStringLiteral("yyyyMMdd")).isValid()))
+            continue;
+        showMessage(QStringLiteral("%1 항목의 날짜가 올바르지 않습니다. 날짜를 정확히 입력하세요.").arg(captionOf(field)));
+        control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool CertificateWindow::saveCertificate(AfterSave then)
+{
+    if (!datesAreReal())
+        return false;
+    const bool preview = then == AfterSave::PreviewAndPrint;
+    const bool asked = then != AfterSave::AskToPrint;
     if (m_spec.keyedByChart) {
         if (m_chart->text().trimmed().isEmpty() || !hasWhatToStore())
-            return;
+            return false;
         StoreCertificateFields();
         const int error = SaveChartRecord(m_chart->text(), m_spec.kind);
         if (error > 0) {
             if (!isValueRefusal(error))
                 showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
-            return;
+            return false;
         }
         m_new = false;
         markSaved();
         QCoreApplication::processEvents();
-        PrintCertificate();
+        const bool printed = printStoredCertificate(preview, asked);
         QCoreApplication::processEvents();
         ResetCertificateWindow();
         m_chart->setFocus();
-        return;
+        return printed;
     }
     const QString yearNumber = m_yearNumber->value();
     if (yearNumber.size() != 8) {
         showMessage(m_spec.yearNumberMessage);
-        return;
+        return false;
     }
     // Only the number the window proposed moves on when another workstation took it meanwhile; a number the
     // user typed is the user's choice, and an existing one is overwritten after asking.
@@ -707,7 +771,7 @@ void CertificateWindow::saveCertificate()
                                         : CertificateExists(yearNumber, m_spec.kind);
     if (m_new && !proposed && stored) {
         if (!askYes(QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?"), {}, MessageAnswer::No))
-            return;
+            return false;
     }
     CertificateSave saved;
     if (m_spec.multiRow) {
@@ -725,13 +789,13 @@ void CertificateWindow::saveCertificate()
     if (saved.exhausted) {
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
                         .arg(yearNumber.left(4), m_spec.printName));
-        return;
+        return false;
     }
     if (saved.error > 0) {
         // A refused value was already named by its caption; anything else is the database's.
         if (!isValueRefusal(saved.error))
             showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
-        return;
+        return false;
     }
     if (saved.renumbered) {
         m_yearNumber->setValue(saved.yearNumber);
@@ -740,13 +804,15 @@ void CertificateWindow::saveCertificate()
                              MaskedField::formatted(QStringLiteral("####-####"), saved.yearNumber)));
     }
     m_new = false;
+    m_loadedNumber = saved.yearNumber;
     markSaved();
     if (!m_spec.savedMessage.isEmpty())
         showMessage(m_spec.savedMessage);
-    PrintCertificate();
+    const bool printed = printStoredCertificate(preview, asked);
     QCoreApplication::processEvents();
     ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window
     m_chart->setFocus();
+    return printed;
 }
 
 namespace {
@@ -774,9 +840,21 @@ const Sheet &CertificateWindow::printSheet(int)
 
 bool CertificateWindow::PrintCertificate(bool preview)
 {
+    commitTypedInput();
+    // The paper is the stored certificate: a certificate not stored, or changed since, is stored first, so that
+    // its number is its own and what was printed can be shown again.
+    if (m_new || hasUnsavedInput()) {
+        return askYes(QStringLiteral("저장한 뒤 출력합니다."), printName() + QStringLiteral(" 출력"))
+               && saveCertificate(preview ? AfterSave::PreviewAndPrint : AfterSave::Print);
+    }
+    return printStoredCertificate(preview);
+}
+
+bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
+{
     const QString question = m_spec.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_spec.printQuestion;
     const QString title = m_spec.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_spec.printTitle;
-    if (!askYes(question, title))
+    if (!asked && !askYes(question, title))
         return false;
     const int sheets = printSheetCount();
     WindowDocument document(sheets, [this](int index) -> const Sheet & { return printSheet(index); });
@@ -815,35 +893,42 @@ ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copi
     copy.chart = m_chart->text().trimmed();
     copy.issueDate = issueDate();
     copy.copies = copies;
+    copy.patientName = shownPatientName();
+    return copy;
+}
+
+QString CertificateWindow::shownPatientName()
+{
     for (const Field &field : fields()) {
         if (field.column.compare(m_spec.issuedList.nameColumn, Qt::CaseInsensitive) == 0)
-            copy.patientName = field.read().trimmed();
+            return field.read().trimmed();
     }
-    return copy;
+    return {};
 }
 
 void CertificateWindow::deleteCertificate()
 {
-    if (m_spec.keyedByChart) {
-        if (m_chart->text().trimmed().isEmpty() || !hasWhatToStore()
-            || !askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
-            return;
-        if (DeleteChartRecords(m_chart->text(), m_spec.kind) > 0)
-            showMessage(QStringLiteral("데이타베이스 확인"));
-        else
-            m_chart->setFocus();
+    // Only the stored certificate the window shows is deleted: a number typed but never shown may be another
+    // patient's certificate.
+    const bool chosen = !m_chart->text().trimmed().isEmpty()
+                        && (m_spec.keyedByChart || m_yearNumber->value().trimmed().size() == 8);
+    if (!chosen && !m_spec.nothingToDeleteMessage.isEmpty()) {
+        showMessage(m_spec.nothingToDeleteMessage);
         return;
     }
-    const QString yearNumber = m_yearNumber->value().trimmed();
-    if (yearNumber.size() != 8 || m_chart->text().trimmed().isEmpty()) {
-        if (!m_spec.nothingToDeleteMessage.isEmpty())
-            showMessage(m_spec.nothingToDeleteMessage);
+    if (!chosen || m_new || (!m_spec.keyedByChart && m_loadedNumber.isEmpty())) {
+        showMessage(QStringLiteral("삭제할 자료가 없습니다."));
         return;
     }
-    if (!askYes(QStringLiteral("자료를 지웁니다."), QStringLiteral("자료 삭제")))
+    const QString number = m_spec.keyedByChart ? m_chart->text().trimmed()
+                                               : MaskedField::formatted(QStringLiteral("####-####"), m_loadedNumber);
+    const QString name = shownPatientName();
+    const QString whose = name.isEmpty() ? number : QStringLiteral("%1 %2 님").arg(number, name);
+    if (!askYes(QStringLiteral("%1의 %2를 지웁니다.").arg(whose, printName()), QStringLiteral("자료 삭제"), MessageAnswer::No))
         return;
-    const int error = m_spec.multiRow ? DeleteCertificateRows(yearNumber, m_spec.kind)
-                                      : DeleteCertificate(yearNumber, m_spec.kind);
+    const int error = m_spec.keyedByChart ? DeleteChartRecords(m_chart->text(), m_spec.kind)
+                      : m_spec.multiRow   ? DeleteCertificateRows(m_loadedNumber, m_spec.kind)
+                                          : DeleteCertificate(m_loadedNumber, m_spec.kind);
     if (error > 0) {
         showMessage(QStringLiteral("데이타베이스 확인"));
         return;
@@ -862,7 +947,7 @@ void CertificateWindow::searchPatient()
     values.PickedText.clear();
     modals().open(ModalWindow::PatientSearch);
     const QString picked = values.PickedCode.trimmed();
-    if (picked.isEmpty())
+    if (picked.isEmpty() || !mayDiscardInput())
         return;
     ResetCertificateWindow(); // a new patient inherits nothing of the last one
     m_chart->setText(picked);
@@ -872,6 +957,8 @@ void CertificateWindow::searchPatient()
 
 void CertificateWindow::reopen(const QString &chart, const QString &yearNumber)
 {
+    if (!mayDiscardInput())
+        return;
     ResetCertificateWindow();
     m_chart->setText(chart);
     chartEntered();
@@ -889,6 +976,8 @@ void CertificateWindow::moveFocusFrom(QWidget *widget)
     for (const auto &[from, to] : enterOrder()) {
         auto *date = qobject_cast<DateField *>(from);
         if (from == widget || (date && date->editor() == widget)) {
+            if (auto *grid = qobject_cast<SheetView *>(to))
+                grid->enterAtFirstInputCell();
             to->setFocus();
             return;
         }
@@ -900,7 +989,8 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_chart && event->type() == QEvent::FocusIn) {
         // The user moving into the chart field starts a new patient; coming back from a dialog does not.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && mayDiscardInput())
             ResetCertificateWindow();
     }
     if (event->type() != QEvent::KeyPress)
@@ -933,9 +1023,22 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+void CertificateWindow::closeWithoutAsking()
+{
+    m_closingWithoutAsking = true;
+    close();
+    m_closingWithoutAsking = false;
+}
+
 void CertificateWindow::closeEvent(QCloseEvent *event)
 {
-    event->accept(); // input is discarded; the main menu stays
+    if (!m_closingWithoutAsking && !mayDiscardInput()) {
+        event->ignore();
+        return;
+    }
+    event->accept(); // the main menu stays
+    if (hasUnsavedInput())
+        ResetCertificateWindow(); // the user let the input go: the window opens again without it
 }
 
 } // namespace qam

@@ -129,6 +129,8 @@ public:
     bool shownAsNew() const { return m_new; }
     // The user changed a field since the window was reset, filled from a chart, loaded or saved.
     bool hasUnsavedInput();
+    // Closes without asking about unsaved input (the program ends and the user already agreed).
+    void closeWithoutAsking();
 
     // The flows, named after what starts them.
     void DiagCom_Click(int index);
@@ -196,6 +198,8 @@ protected:
     // A further grid of the kind's (DiagSpread(2), ...): emptied on reset but for its locked cells, its cells
     // limited to their columns by the field map. Made before initialise().
     SheetView *addGrid(int rows, int cols);
+    // Puts a control made after initialise() onto the window's scrolling page, where it stays.
+    void addToPage(QWidget *control);
     // Places a control at twips with a caption panel of `labelWidth` twips left of it.
     QLabel *place(QWidget *control, const QString &label, int left, int top, int width, int height,
                   int labelWidth = 1300);
@@ -221,7 +225,20 @@ private:
     void loadChartDiagnoses();
     void searchPatient();
     void deleteCertificate();
-    void saveCertificate();
+    // What follows a save: the print question (Ins), or the print the user already asked for (F7, Shift+F7).
+    enum class AfterSave { AskToPrint, Print, PreviewAndPrint };
+    // Stores the certificate on the screen and prints it; false when nothing was printed.
+    bool saveCertificate(AfterSave then = AfterSave::AskToPrint);
+    // Prints the stored certificate the window shows, asking first unless `asked`.
+    bool printStoredCertificate(bool preview, bool asked = false);
+    // Ends what is still being typed (a cell editor open, a composition in progress): what the screen shows is
+    // what is stored, printed or asked about.
+    void commitTypedInput();
+    // True when nothing typed would be lost, or the user agreed to lose it.
+    bool mayDiscardInput();
+    // Every date field holds a real date or nothing; else the user is told which and it takes the focus.
+    bool datesAreReal();
+    QString shownPatientName();
     void setCaptionState(const QString &state);
     void moveFocusFrom(QWidget *widget);
     void applyFieldWidths();
@@ -245,9 +262,11 @@ private:
     QHash<const QWidget *, QLabel *> m_captionPanels;
     QHash<int, QString> m_captionAtLeft; // the last caption placed at a left edge, for the lines under it
     QString m_proposedNumber;            // the year-number the window proposed for a new certificate
+    QString m_loadedNumber;              // the year-number of the stored certificate the window shows
     QStringList m_savedValues;
     bool m_new = true;
     bool m_chartTabLoaded = false;
+    bool m_closingWithoutAsking = false;
 };
 
 } // namespace qam

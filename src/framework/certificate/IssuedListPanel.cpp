@@ -64,7 +64,8 @@ void IssuedListPanel::readList()
     QVector<QStringList> rows;
     rows.reserve(issued.size());
     for (const IssuedCertificate &certificate : issued) {
-        const qsizetype copies = m_copies.value(certificate.yearNumber).size();
+        const qsizetype copies =
+            m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber, certificate.chart)).size();
         rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber,
                      copies > 0 ? QStringLiteral("%1부").arg(copies) : QString()});
     }
@@ -94,18 +95,24 @@ void IssuedListPanel::DiagListSpread_DblClick(int col, int row)
     const QString chart = m_sheet.text(chartCol, row).trimmed();
     const QString number = m_sheet.text(numberCol, row).trimmed();
     if (col == copiesCol) {
-        if (!number.isEmpty() && m_copies.contains(number))
-            openCopy(number);
+        if (const QString key = copyKeyOfLine(row); m_copies.contains(key))
+            openCopy(key);
         return;
     }
     if (!chart.isEmpty() && !number.isEmpty())
         emit reopen(chart, number);
 }
 
-void IssuedListPanel::openCopy(const QString &yearNumber)
+QString IssuedListPanel::copyKeyOfLine(int row) const
+{
+    const QString number = m_keyedByChart ? QString() : m_sheet.text(numberCol, row).trimmed();
+    return Archive::copyKey(number, m_sheet.text(chartCol, row).trimmed());
+}
+
+void IssuedListPanel::openCopy(const QString &copyKey)
 {
     // The newest copy: the one printed last is what the patient took home last.
-    const QString path = QDir(Archive::folder()).filePath(m_copies.value(yearNumber).constLast());
+    const QString path = QDir(Archive::folder()).filePath(m_copies.value(copyKey).constLast());
     if (!QFileInfo::exists(path)) {
         showMessage(QStringLiteral("보관된 사본 %1 이(가) 없습니다.").arg(path));
         return;

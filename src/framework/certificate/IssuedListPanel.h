@@ -22,6 +22,8 @@ public:
     IssuedListPanel(SheetView *view, QObject *parent = nullptr);
     // Which stored columns the list shows (the kind's choice; the standard ones unless set).
     void setColumns(const IssuedListColumns &columns) { m_columns = columns; }
+    // A kind kept one record per chart: its copies are the chart's, whatever number its row holds.
+    void setKeyedByChart(bool keyed) { m_keyedByChart = keyed; }
 
     // The list, read first if it is due.
     Sheet &sheet();
@@ -39,14 +41,17 @@ signals:
 
 private:
     void readList();
-    void openCopy(const QString &yearNumber);
+    void openCopy(const QString &copyKey);
+    // The archive's key of the copies of the certificate on line `row` (its year-number and chart).
+    QString copyKeyOfLine(int row) const;
 
     SheetView *m_view = nullptr;
     Sheet m_sheet;
     QString m_kind;
     IssuedListColumns m_columns;
     bool m_due = false;
-    QHash<QString, QStringList> m_copies; // the archive's files by year-number
+    bool m_keyedByChart = false;
+    QHash<QString, QStringList> m_copies; // the archive's files by Archive::copyKey
 };
 
 } // namespace qam

@@ -127,11 +127,81 @@ void SheetView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
     // The delegate ends an edit with "submit" only for Enter. The key is reported after this commit has returned,
     // never from inside it: a handler that opens a modal window would otherwise run its event loop while the
     // view is still committing and deleting the editor.
+    // Unless a handler took the key or moved the cell itself, Enter goes on to the next line, so that the next
+    // line typed never replaces this one.
     if (hint == QAbstractItemDelegate::SubmitModelCache)
         QMetaObject::invokeMethod(this, [this] {
+            const QModelIndex edited = currentIndex();
             m_keySuppressed = false;
             emit KeyDown(Qt::Key_Return, Qt::NoModifier);
+            if (!m_keySuppressed && currentIndex() == edited)
+                moveToNextLine();
         }, Qt::QueuedConnection);
+}
+
+void SheetView::moveToNextLine()
+{
+    if (!m_sheet || !currentIndex().isValid())
+        return;
+    const int col = activeCol(), row = activeRow() + 1;
+    if (row > m_sheet->maxRows())
+        return;
+    if (takesInput(col, row)) {
+        setCurrentIndex(m_model->cellIndex(col, row));
+        return;
+    }
+    for (int c = 1; c <= m_sheet->maxCols(); ++c) {
+        if (takesInput(c, row)) {
+            setCurrentIndex(m_model->cellIndex(c, row));
+            return;
+        }
+    }
+}
+
+bool SheetView::takesInput(int col, int row) const
+{
+    if (!m_sheet || isColumnHidden(col - 1) || isRowHidden(row - 1))
+        return false;
+    const std::optional<CellSpan> span = m_sheet->spanAt(col, row);
+    if (span && (span->col != col || span->row != row))
+        return false;
+    const Qt::ItemFlags flags = m_model->flags(m_model->cellIndex(col, row));
+    return flags & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+}
+
+void SheetView::enterAtFirstInputCell()
+{
+    if (!m_sheet)
+        return;
+    for (int row = 1; row <= m_sheet->maxRows(); ++row)
+        for (int col = 1; col <= m_sheet->maxCols(); ++col)
+            if (takesInput(col, row)) {
+                setCurrentIndex(m_model->cellIndex(col, row));
+                return;
+            }
+}
+
+void SheetView::focusInEvent(QFocusEvent *event)
+{
+    // Tab from another control enters at the first input cell; focus coming back from the grid's own cell
+    // editor, a dialog or a click keeps the cell the user is on.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        enterAtFirstInputCell();
+    QTableView::focusInEvent(event);
+}
+
+void SheetView::commitOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    // The open editor is the viewport's child that holds the focus, or else its only editor.
+    const QList<QWidget *> editors = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : editors) {
+        if (!editor->isVisible())
+            continue;
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

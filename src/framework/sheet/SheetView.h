@@ -29,6 +29,12 @@ public:
     int activeRow() const;
     // Called from a KeyDown slot: the grid then does not act on that key itself.
     void suppressKey() { m_keySuppressed = true; }
+    // Ends a cell edit still open, keeping what was typed: a save or a print reads the sheet, not the editor.
+    void commitOpenEditor();
+    // Makes the first cell that takes input current (a grid entered by Enter or Tab): never a locked label.
+    void enterAtFirstInputCell();
+    // Whether the user can type in or tick the cell (col, row): unlocked, shown, not covered by a span.
+    bool takesInput(int col, int row) const;
 
     double pixelsPerMm() const;
 
@@ -44,12 +50,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void applyGeometry();
     void followActiveCell(int col, int row);
+    void moveToNextLine();
 
     QPointer<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;
