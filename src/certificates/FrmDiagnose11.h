@@ -51,6 +51,7 @@ protected:
 
 private:
     void buildEvaluationGrids();
+    void limitLinesToTheirColumns(Sheet &grid);
     void fillFirstPage(Sheet &sheet);
 };
 
