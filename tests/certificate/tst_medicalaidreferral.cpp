@@ -165,6 +165,7 @@ private slots:
         const QString pdf = pdfText(printer.files.first());
         QVERIFY2(pdf.contains(QStringLiteral("의료급여법 시행규칙 [별지 제3호서식]")), qPrintable(pdf));
         QVERIFY(!pdf.contains(QStringLiteral("요양급여의 기준")));
+        QVERIFY(keepPrint(printer.files.first(), "medicalaid.pdf"));
         QCOMPARE(printer.cell(10, 3), stored.value("tt13").toString());
         QCOMPARE(printer.cell(10, 7), stored.value("tt3").toString());
         QCOMPARE(printer.cell(13, 7), QStringLiteral("○ 1.입원"));
