@@ -1,5 +1,6 @@
 #include "BirthRecord.h"
 
+#include "core/CommonRoutines.h"
 #include "core/ResidentNumber.h"
 #include "core/Setup.h"
 #include "core/seams/Clock.h"
@@ -75,12 +76,16 @@ BirthRecord::BirthRecord(const CertificateKindSpec &kind, const Captions &captio
     place(DiagOption[9], QStringLiteral("6.다           태"), left, 5050, 900, 300, captionWidth);
     place(DiagOption[10], QString(), 2850, 5050, 900, 300);
     place(largerMultiple, QString(), 3800, 5050, 900, 300);
-    place(DiagOption[11], QStringLiteral("출산순위"), 5750, 5050, 850, 300, 900);
-    place(DiagOption[12], QString(), 6600, 5050, 850, 300);
-    place(DiagOption[13], QString(), 7450, 5050, 850, 300);
-    place(DiagOption[14], QString(), 8300, 5050, 900, 300);
-    place(liveBorn, QStringLiteral("태아의 상태"), left, 5380, 3000, 300, captionWidth);
-    place(stillborn, QString(), 5000, 5380, 4200, 300);
+    // The birth order has a line of its own: beside the multiple birth its captions would not show whole.
+    place(DiagOption[11], QStringLiteral("출산순위"), left, 5380, 1000, 300, captionWidth);
+    place(DiagOption[12], QString(), left + 1000, 5380, 1000, 300);
+    place(DiagOption[13], QString(), left + 2000, 5380, 1000, 300);
+    place(DiagOption[14], QString(), left + 3000, 5380, 1000, 300);
+    place(liveBorn, QStringLiteral("태아의 상태"), left, 5710, 3000, 300, captionWidth);
+    place(stillborn, QString(), 5000, 5710, 4200, 300);
+
+    for (DateField *date : {fatherBirth, motherBirth, eventDate, issued})
+        connect(date, &DateField::calendarClosed, this, &BirthRecord::updateFatherAge);
 
     QList<QPair<int, int>> all(std::begin(sharedGroups), std::end(sharedGroups));
     all += ownGroups;
@@ -145,6 +150,22 @@ void BirthRecord::showPatient(const PatientHead &head)
     };
     fillParent(head.insuredResident, fatherBirth, fatherAge);
     fillParent(head.residentNumber, motherBirth, motherAge);
+}
+
+void BirthRecord::updateFatherAge()
+{
+    if (fatherName->text().trimmed().isEmpty() || !fatherBirth->date().isValid())
+        return;
+    // The chosen birth date, century and all, rather than a resident number's two-digit year.
+    const QString age = ComputeAge(issued->text(), fatherBirth->date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000000"));
+    if (age != QStringLiteral("계산불능"))
+        fatherAge->setValue(age.section(u'.', 0, 0));
+}
+
+void BirthRecord::enterAction(QWidget *field)
+{
+    if (field == fatherBirth)
+        updateFatherAge();
 }
 
 QWidget *BirthRecord::firstTextField() const

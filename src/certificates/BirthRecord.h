@@ -27,6 +27,10 @@ public:
     QList<QRadioButton *> DiagOption;
     QList<OptionGroup *> groups; // tn1.. in order: place, sex, multiple, order, then the kind's own
 
+    // The father's age from his chosen birth date, on the issue date: when Enter leaves his birth date and when
+    // the calendar of any date closes.
+    void updateFatherAge();
+
 protected:
     struct Captions {
         QString parents, address, place, eventDate, sex;
@@ -36,10 +40,11 @@ protected:
 
     // Lays the shared part out; what the kind adds goes below `bodyBottom()` and beside the sex.
     static constexpr int left = 1900, captionWidth = 1800, width = 7300, line = 330;
-    int bodyBottom() const { return 5380 + line; }
+    int bodyBottom() const { return 5710 + line; }
 
     FieldMap sharedFields();
     void resetKindFields() override;
+    void enterAction(QWidget *field) override;
     void showPatient(const PatientHead &head) override;
     DateField *issueDateField() const override { return issued; }
     QWidget *firstTextField() const override;

@@ -164,6 +164,13 @@ void FrmDIagnose17::showStoredFields()
 PrintCells FrmDIagnose17::printCells()
 {
     const auto text = [this](int i) { return [this, i] { return DiagText[i]->text().trimmed(); }; };
+    // A resident number as the form writes it: its first 6 characters, "-", the next 7.
+    const auto dashed = [](MaskedField *field) {
+        return [field] {
+            const QString number = field->value().trimmed();
+            return number.left(6) + u'-' + number.mid(6, 7);
+        };
+    };
     const auto issued = [this](int from, int length, const QString &unit) {
         return [this, from, length, unit] { return DiagCombo[2]->text().mid(from, length) + unit; };
     };
@@ -175,11 +182,9 @@ PrintCells FrmDIagnose17::printCells()
         {.row = 6, .col = 3, .text = text(3)},
         {.row = 6, .col = 6, .text = text(5)},
         {.row = 8, .col = 6, .text = text(6)},
-        {.row = 9, .col = 6, .text = [this] {
-             const QString number = insuredResident->value().trimmed();
-             return number.left(6) + u'-' + number.mid(6, 7);
-         }},
+        {.row = 8, .col = 3, .text = dashed(insuredResident)},
         {.row = 9, .col = 3, .text = text(4)},
+        {.row = 9, .col = 6, .text = dashed(residentField())},
         {.row = 13, .col = 3, .text = [this] { return DiagCombo[0]->text(); }},
         {.row = 13, .col = 5, .text = [this] { return DiagCombo[1]->text(); }},
         {.row = 13, .col = 7, .text = [this] {

@@ -4,6 +4,7 @@
 #include "core/ResidentNumber.h"
 #include "core/seams/Messages.h"
 #include "core/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "core/seams/Clock.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/SheetView.h"
@@ -87,6 +88,28 @@ int blocksOf(int lines, int perBlock)
     return std::min(100, std::max(1, (lines + perBlock - 1) / perBlock));
 }
 
+// The column a line of a 20-line block is stored in: line 1 of every block in tt31, line 20 in tt50.
+QString lineColumn(int line)
+{
+    return QStringLiteral("tt%1").arg(30 + (line - 1) % FrmDiagnose11::linesPerBlock + 1);
+}
+
+int lineColumnWidth(int line)
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
+    const int index = layout.fieldIndex(lineColumn(line));
+    return index >= 0 ? layout.fields.at(index).width : 0;
+}
+
+// The last line of column `col` that holds text; 0 for none.
+int lastWrittenLine(const Sheet &grid, int col = 1)
+{
+    for (int line = grid.maxRows(); line >= 1; --line)
+        if (!grid.text(col, line).trimmed().isEmpty())
+            return line;
+    return 0;
+}
+
 void appendLine(Sheet &grid, const QStringList &texts, int firstCol = 1)
 {
     grid.setMaxRows(grid.maxRows() + 1);
@@ -134,10 +157,35 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     motion().setColumnWidth(1, 135);
     motion().setText(1, 0, QStringLiteral("상하지, 수, 족, 척추관절의 운동범위"));
 
+    limitLinesToTheirColumns(treatment());
+    limitLinesToTheirColumns(motion());
+
     PrintSpreads = {new Sheet(this), new Sheet(this)};
     loadOwnLayout(*PrintSpreads[0], QStringLiteral("diagsequela0.ss2"));
     loadOwnLayout(*PrintSpreads[1], QStringLiteral("diagsequela1.ss2"));
     initialise();
+}
+
+void FrmDiagnose11::limitLinesToTheirColumns(Sheet &grid)
+{
+    // Lines 1-5 of a block are stored 80 bytes wide, 6-10 20 and 11-20 10: each line takes typing up to its own
+    // column's width. A grid grown elsewhere gives its new lines the first line's width, so every change of a
+    // line's format or of the grid's size puts the line's own width back at once.
+    const auto limitLine = [&grid](int line) {
+        const int width = lineColumnWidth(line);
+        if (grid.format(1, line).editLength != width)
+            grid.setEditLength(1, line, width);
+    };
+    const auto limitEveryLine = [&grid, limitLine] {
+        for (int line = 1; line <= grid.maxRows(); ++line)
+            limitLine(line);
+    };
+    limitEveryLine();
+    connect(&grid, &Sheet::structureChanged, this, limitEveryLine);
+    connect(&grid, &Sheet::cellChanged, this, [limitLine](int col, int line) {
+        if (col == 1 && line >= 1)
+            limitLine(line);
+    });
 }
 
 void FrmDiagnose11::buildEvaluationGrids()
@@ -207,7 +255,7 @@ QVector<CertificateRow> FrmDiagnose11::storedRows()
             CertificateRow row{blockSuffix(section, block), section * 100 + block, {}};
             for (int k = 1; k <= linesPerBlock && block * linesPerBlock + k <= lines; ++k) {
                 const int line = block * linesPerBlock + k;
-                row.values.append({QStringLiteral("tt%1").arg(30 + k), grid.text(1, line), caption.arg(line)});
+                row.values.append({lineColumn(line), grid.text(1, line), caption.arg(line)});
                 if (withNames)
                     row.values.append({QStringLiteral("tt%1").arg(10 + k), grid.text(2, line), caption.arg(line)});
             }
@@ -276,7 +324,8 @@ void FrmDiagnose11::showStoredRows(const QVector<StoredRow> &rows)
 
 int FrmDiagnose11::printSheetCount()
 {
-    const int lines = treatment().maxRows();
+    // Blank lines after the last written one need no page of their own.
+    const int lines = lastWrittenLine(treatment());
     return 1 + (lines > firstPageTreatment ? (lines - firstPageTreatment + pageTreatment - 1) / pageTreatment : 0);
 }
 
@@ -288,9 +337,9 @@ void FrmDiagnose11::fillFirstPage(Sheet &sheet)
     const QString resident = residentField()->value().trimmed();
     sheet.setText(12, 3, MaskedField::formatted(yearNumberField()->mask(), yearNumberField()->value()));
     sheet.setText(4, 4, DiagText[0]->text().trimmed());
-    const QString sex = decodeResidentNumber(resident, Clock::today()).sex;
-    sheet.setText(5, 4, sex.isEmpty() ? QStringLiteral("남.여") : sex);
-    sheet.setText(8, 4, resident.mid(0, 2) + u'.' + resident.mid(2, 2) + u'.' + resident.mid(4, 2));
+    const ResidentInfo holder = decodeResidentNumber(resident, Clock::today());
+    sheet.setText(5, 4, holder.sex.isEmpty() ? QStringLiteral("남.여") : holder.sex);
+    sheet.setText(8, 4, holder.birth.isValid() ? holder.birth.toString(QStringLiteral("yy.MM.dd")) : QString());
     sheet.setText(12, 4, dashedAfterSix(chartField()->text()));
     sheet.setText(4, 5, dashedAfterSix(resident));
     sheet.setText(7, 5, DiagText[1]->text().trimmed() + u' ' + DiagText[2]->text().trimmed());

@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildEvaluationGrids();
+    void limitLinesToTheirColumns(Sheet &grid);
     void fillFirstPage(Sheet &sheet);
 };
 

@@ -1,6 +1,8 @@
 #include "FrmDiagnose15.h"
 
+#include "core/RecordLayer.h"
 #include "core/seams/Clock.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
@@ -37,6 +39,21 @@ const CertificateKindSpec englishCertificate{
 };
 
 const char *const boxes[] = {"M,", "F )", "Impression,", "Conclusion):", "Done,", "Proposed):"};
+
+// The addressee is kept in a 60-byte column; certificates stored before kept it in the 12-byte tt2, which a
+// save now empties. An empty new column shows what tt2 holds.
+const QString addresseeColumn = QStringLiteral("tt12");
+const QString oldAddresseeColumn = QStringLiteral("tt2");
+
+FieldMap addresseeFields(QLineEdit *edit)
+{
+    Field addressee = textField(addresseeColumn, edit);
+    addressee.write = [edit](const QString &value) {
+        edit->setText(value.trimmed().isEmpty() ? Buffer(Table::Diagnose).text(oldAddresseeColumn) : value);
+    };
+    const Field old{oldAddresseeColumn, [] { return QString(); }, [](const QString &) {}};
+    return {addressee, old};
+}
 } // namespace
 
 QString FrmDiagnose15::pairMark(bool first, const QString &firstCaption, bool second, const QString &secondCaption,
@@ -104,9 +121,10 @@ FrmDiagnose15::FrmDiagnose15(QWidget *parent) : CertificateWindow(englishCertifi
 
 FieldMap FrmDiagnose15::fields()
 {
-    FieldMap map{textField(QStringLiteral("tt1"), Text[0]),      textField(QStringLiteral("tt2"), Text[1]),
-                 textField(QStringLiteral("tt11"), Text[2]),     dateField(QStringLiteral("tt41"), issueDate),
-                 dateField(QStringLiteral("tt42"), SSDate[1]),   dateField(QStringLiteral("tt43"), SSDate[2])};
+    FieldMap map{textField(QStringLiteral("tt1"), Text[0]),      textField(QStringLiteral("tt11"), Text[2]),
+                 dateField(QStringLiteral("tt41"), issueDate),  dateField(QStringLiteral("tt42"), SSDate[1]),
+                 dateField(QStringLiteral("tt43"), SSDate[2])};
+    map += addresseeFields(Text[1]);
     for (int i = 0; i < 3; ++i) {
         map += textField(QStringLiteral("tt%1").arg(13 + i), Text[5 + i]);
         map += textField(QStringLiteral("tt%1").arg(19 + i), Text[8 + i]);

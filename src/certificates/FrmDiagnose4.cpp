@@ -40,20 +40,21 @@ constexpr QPair<int, int> optionGroups[] = {{0, 7}, {7, 3}, {10, 7}, {17, 7}, {2
 
 constexpr int left = 1900, captionWidth = 1800, fieldWidth = 7300, line = 330;
 
-// Where each option sits: its row (from the first body row) and its left edge and width (twips).
+// Where each option sits: its row (from the first body row) and its left edge and width (twips), wide enough for
+// its whole caption.
 struct OptionPlace {
     int row, left, width;
 };
 constexpr OptionPlace optionPlaces[] = {
     {6, 1900, 1050}, {6, 2950, 1150}, {6, 4100, 2700}, {6, 6800, 1000},   // place of death
-    {7, 1900, 1050}, {7, 2950, 1800}, {7, 4750, 800},
+    {7, 1900, 1050}, {7, 2950, 1800}, {7, 4750, 900},
     {8, 1900, 900}, {8, 2800, 1100}, {8, 3900, 1500},                     // kind of death
     {9, 1900, 1150}, {9, 3050, 1400}, {9, 4450, 1400}, {10, 1900, 1400}, // external cause
-    {10, 3300, 800}, {10, 4100, 800}, {10, 4900, 1400},
+    {10, 3300, 900}, {10, 4200, 900}, {10, 5100, 1400},
     {18, 1900, 1150}, {18, 3050, 1400}, {18, 4450, 1400}, {18, 5850, 1400}, // accident kind
-    {19, 1900, 1750}, {19, 5400, 800}, {19, 6250, 800},
-    {21, 1900, 1050}, {21, 2950, 1150}, {21, 4100, 950}, {21, 5050, 1800},  // accident place
-    {22, 1900, 1050}, {22, 2950, 2700}, {22, 5650, 800}, {22, 7850, 1000},
+    {19, 1900, 1750}, {19, 5400, 900}, {19, 6300, 900},
+    {21, 1900, 1050}, {21, 2950, 1150}, {21, 4100, 1050}, {21, 5150, 1800}, // accident place
+    {22, 1900, 1050}, {22, 2950, 2700}, {22, 5650, 900}, {22, 7850, 1000},
     {23, 1900, 1150}, {23, 3050, 2000},                                    // circumstance
 };
 
@@ -93,7 +94,7 @@ FrmDiagnose4::FrmDiagnose4(QWidget *parent)
         const OptionPlace &at = optionPlaces[i];
         place(DiagOption[i], QString(), at.left, rowTop(at.row), at.width, 300);
     }
-    place(DiagText[6], QString(), 5500, rowTop(7), 3700, 300);
+    place(DiagText[6], QString(), 5700, rowTop(7), 3500, 300);
     const QList<QPair<int, QString>> groupCaptions{{8, QStringLiteral("11.사망 종류")}, {9, QStringLiteral("외인사 종류")},
                                                    {18, QStringLiteral("사고 종류")}, {21, QStringLiteral("사고 장소")},
                                                    {23, QStringLiteral("상황")}};
@@ -115,9 +116,9 @@ FrmDiagnose4::FrmDiagnose4(QWidget *parent)
     place(DiagMask[6], QStringLiteral("13.사고발생일시"), left, rowTop(17), 3000, 300, captionWidth);
     place(Check3, QString(), 5000, rowTop(17), 800, 300);
     place(DiagText[13], QString(), 3650, rowTop(19), 1700, 300);
-    place(DiagText[14], QString(), 7100, rowTop(19), 2100, 300);
+    place(DiagText[14], QString(), 7250, rowTop(19), 1950, 300);
     place(DiagText[15], QStringLiteral("사고발생 장소"), left, rowTop(20), fieldWidth, 300, captionWidth);
-    place(DiagText[16], QString(), 6450, rowTop(22), 1400, 300);
+    place(DiagText[16], QString(), 6550, rowTop(22), 1300, 300);
     auto *statement = new QLabel(QStringLiteral("  위와 같이 진단함."), this);
     statement->setGeometry(twipsRect(left, rowTop(24) + 60, 3000, 300));
     place(DiagCombo[3], QStringLiteral("발 행 일 자"), 6240, rowTop(24) + 60, 1700, 300);

@@ -32,10 +32,10 @@ QString setupText(int code)
     return Setup::text(code).trimmed();
 }
 
-// The last `width` characters of the text right-aligned in `width` places.
+// The text right-aligned in at least `width` places; a longer one is printed whole.
 QString rightAligned(const QString &text, int width)
 {
-    return (QString(width, u' ') + text.trimmed()).right(width);
+    return text.trimmed().rightJustified(width);
 }
 
 // A masked value read as the number it shows; blank when nothing was typed.
@@ -87,9 +87,6 @@ FrmDiagnose5::FrmDiagnose5(QWidget *parent)
     sign->setGeometry(twipsRect(7850, 9300 + 2 * line, 1200, 300));
     Txtfooter[0]->setText(setupText(3));
     Txtfooter[1]->setText(setupText(11));
-
-    for (DateField *date : std::as_const(DiagCombo))
-        connect(date, &DateField::calendarClosed, this, &FrmDiagnose5::updateFatherAge);
     initialise();
 }
 
@@ -111,22 +108,6 @@ void FrmDiagnose5::showStoredFields()
         Txtfooter[0]->setText(setupText(3));
     if (Txtfooter[1]->text().trimmed().isEmpty())
         Txtfooter[1]->setText(setupText(11));
-}
-
-void FrmDiagnose5::updateFatherAge()
-{
-    if (fatherName->text().trimmed().isEmpty() || !fatherBirth->date().isValid())
-        return;
-    // The chosen birth date, century and all, rather than a resident number's two-digit year.
-    const QString age = ComputeAge(issued->text(), fatherBirth->date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0000000"));
-    if (age != QStringLiteral("계산불능"))
-        fatherAge->setValue(age.section(u'.', 0, 0));
-}
-
-void FrmDiagnose5::enterAction(QWidget *field)
-{
-    if (field == fatherBirth)
-        updateFatherAge();
 }
 
 QString FrmDiagnose5::attendingLine() const

@@ -20,15 +20,11 @@ public:
     QList<DateField *> DiagCombo;
     QList<MaskedField *> DiagMask;
 
-    // The father's age from the chosen birth date, on the issue date.
-    void updateFatherAge();
-
 protected:
     FieldMap fields() override;
     PrintCells printCells() override;
     void resetKindFields() override;
     void showStoredFields() override;
-    void enterAction(QWidget *field) override;
     QList<QPair<QWidget *, QWidget *>> enterOrder() const override;
 
 private:

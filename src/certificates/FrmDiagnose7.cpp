@@ -42,14 +42,14 @@ FrmDiagnose7::FrmDiagnose7(QWidget *parent)
     DiagMask = {nullptr, nullptr, fatherAge, motherAge, eventTime, gestation, largerMultiple, liveBorn, stillborn};
 
     place(DiagOption[15], QStringLiteral("혈액검사"), 5900, 4720, 800, 300, 1000);
-    place(DiagOption[16], QString(), 6750, 4720, 800, 300);
+    place(DiagOption[16], QString(), 6750, 4720, 900, 300);
     const int top = bodyBottom();
-    place(DiagOption[17], QStringLiteral("7.사 산 의  종 별"), left, top, 2400, 300, captionWidth);
-    place(DiagOption[18], QString(), 4350, top, 950, 300);
-    place(DiagOption[19], QString(), 5300, top, 950, 300);
-    place(DiagOption[20], QString(), 6250, top, 1100, 300);
-    place(DiagOption[21], QString(), 7350, top, 800, 300);
-    place(otherKind, QString(), 8150, top, 1050, 300);
+    place(DiagOption[17], QStringLiteral("7.사 산 의  종 별"), left, top, 2300, 300, captionWidth);
+    place(DiagOption[18], QString(), 4200, top, 1050, 300);
+    place(DiagOption[19], QString(), 5250, top, 1050, 300);
+    place(DiagOption[20], QString(), 6300, top, 1050, 300);
+    place(DiagOption[21], QString(), 7350, top, 900, 300);
+    place(otherKind, QString(), 8250, top, 950, 300);
     place(cause, QStringLiteral("8.자연 사산의 원인"), left, top + line, width, 300, captionWidth);
     place(DiagOption[22], QStringLiteral("9.인공임신중절 이유"), left, top + 2 * line, 2900, 300, captionWidth);
     place(disease, QString(), 4850, top + 2 * line, 4350, 300);

@@ -286,7 +286,7 @@ void FrmDiagnose9::enterAction(QWidget *field)
         if (field != DiagCombo[i])
             continue;
         const std::optional<int> age = decodeResidentNumber(residentField()->value(), DiagCombo[i]->date()).age;
-        ageAt[i - 1]->setValue(QString::number(age.value_or(0)));
+        ageAt[i - 1]->setValue(age ? QString::number(*age) : QString()); // no age rather than 0: the user types it
     }
 }
 

@@ -3,6 +3,7 @@
 #include "DiseaseFinder.h"
 #include "TabControls.h"
 
+#include "core/CodePick.h"
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
@@ -63,8 +64,7 @@ void DiseaseTab::vaSpread2_DblClick(int, int row)
     const QString code = results.text(1, row).trimmed();
     if (row < 1 || code.isEmpty())
         return;
-    const int mode = Setup::text(132).left(2).trimmed().toInt();
-    const QString picked = (mode == 2 || mode == 3) ? results.text(2, row).trimmed() : code;
+    const QString picked = PickedDiseaseCode(code, results.text(2, row), Setup::text(132).left(2).trimmed().toInt());
     const QString name = Setup::text(110) == QStringLiteral("YES") ? results.text(3, row) : results.text(4, row);
     if (!m_pick.handOver(picked, name))
         Text8->setFocus();

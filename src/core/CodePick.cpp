@@ -17,4 +17,10 @@ void ClearCodePick()
     values.PickMode = 0;
 }
 
+QString PickedDiseaseCode(const QString &code, const QString &ownCode, int lookupMode)
+{
+    const bool ownCodesFirst = lookupMode == 2 || lookupMode == 3;
+    return ownCodesFirst && !ownCode.trimmed().isEmpty() ? ownCode.trimmed() : code.trimmed();
+}
+
 } // namespace qam

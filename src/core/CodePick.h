@@ -21,4 +21,9 @@ HandOffValues &handOff();
 // Empties the picked values and the pick mode.
 void ClearCodePick();
 
+// The code a disease picked for a diagnosis grid hands back: its own code when the lookup mode (the first two
+// characters of setting 132, as a number) is 2 or 3 and it has one, else its standard code, so that a disease
+// without an own code is still picked.
+QString PickedDiseaseCode(const QString &code, const QString &ownCode, int lookupMode);
+
 } // namespace qam

@@ -20,24 +20,11 @@ QStringList &holidays()
 
 QString ComputeAge(const QDate &reference, const QString &number)
 {
+    // A resident number's birth date comes from the one decoder; 15 characters begin with the birth date itself.
     const QString digits = residentDigits(number);
-    QString birthText;
-    if (digits.size() == 13) {
-        int century = residentCentury(digits);
-        if (century == 0) {
-            // No sex digit to go by: the old rule, which can only tell the 2000s from the 1900s by today's date.
-            century = (digits.left(2).toInt() < 10 && Clock::today().year() / 100 > 19) ? 20 : 19;
-        }
-        birthText = QString::number(century) + digits.left(6);
-    } else if (digits.size() == 15) {
-        birthText = digits.left(8);
-    } else {
-        return cannotCompute;
-    }
-    bool digitsOnly = true;
-    for (const QChar c : birthText)
-        digitsOnly = digitsOnly && c.isDigit();
-    const QDate birth = digitsOnly ? QDate::fromString(birthText, QStringLiteral("yyyyMMdd")) : QDate();
+    const QDate birth = digits.size() == 13 ? residentBirth(digits)
+                        : digits.size() == 15 ? dateFromDigits(digits.left(8))
+                                              : QDate();
     // A birth after the reference date is a typing error or a wrong century, not a negative age.
     if (!birth.isValid() || !reference.isValid() || birth > reference)
         return cannotCompute;

@@ -1,7 +1,6 @@
 #include "ResidentNumber.h"
 
 #include "CommonRoutines.h"
-#include "core/seams/Clock.h"
 
 #include <algorithm>
 
@@ -28,6 +27,22 @@ int residentCentury(const QString &number)
     }
 }
 
+QDate dateFromDigits(const QString &yyyymmdd)
+{
+    if (yyyymmdd.size() != 8 || !std::all_of(yyyymmdd.begin(), yyyymmdd.end(), [](QChar c) { return c.isDigit(); }))
+        return {};
+    return QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+}
+
+QDate residentBirth(const QString &number)
+{
+    const QString digits = residentDigits(number);
+    const int century = residentCentury(digits);
+    if (digits.size() != 13 || century == 0)
+        return {};
+    return dateFromDigits(QString::number(century) + digits.left(6));
+}
+
 ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference)
 {
     const QString digits = residentDigits(number);
@@ -38,12 +53,7 @@ ResidentInfo decodeResidentNumber(const QString &number, const QDate &reference)
     case '2': case '4': case '6': case '8': case '0': info.sex = QStringLiteral("여"); break;
     default: break;
     }
-    int century = residentCentury(digits);
-    if (century == 0)
-        century = (digits.left(2).toInt() < 10 && Clock::today().year() / 100 > 19) ? 20 : 19;
-    const QString birthText = QString::number(century) + digits.left(6);
-    if (digits.size() >= 6 && std::all_of(birthText.begin(), birthText.end(), [](QChar c) { return c.isDigit(); }))
-        info.birth = QDate::fromString(birthText, QStringLiteral("yyyyMMdd"));
+    info.birth = residentBirth(digits);
     const QString age = ComputeAge(reference, digits);
     bool ok = false;
     const int years = age.section(u'.', 0, 0).toInt(&ok);

@@ -7,12 +7,16 @@
 #include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/Sheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QVariantMap>
 
@@ -125,6 +129,27 @@ inline void showActive(QWidget &window)
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// The option and check boxes of a window whose caption, with the box before it, is wider than the control: each
+// as "caption (needs N px, has M)".
+inline QStringList clippedCaptions(QWidget &window)
+{
+    QStringList clipped;
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        const bool option = qobject_cast<QRadioButton *>(button) != nullptr;
+        if ((!option && !qobject_cast<QCheckBox *>(button)) || button->text().isEmpty() || !button->isVisibleTo(&window))
+            continue;
+        const QStyle *style = button->style();
+        const int box = option ? style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
+                                     + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button)
+                               : style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
+                                     + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+        const int needed = box + button->fontMetrics().horizontalAdvance(button->text());
+        if (needed > button->width())
+            clipped << QStringLiteral("%1 (needs %2 px, has %3)").arg(button->text()).arg(needed).arg(button->width());
+    }
+    return clipped;
 }
 
 inline QVariantMap row(const QString &file, const QString &sql, const QVariantList &values = {})

@@ -33,6 +33,16 @@ private slots:
 
     void init() { IssuedListPanel::resetSortOrder(); }
 
+    // Every option and check box shows its whole caption.
+    void everyCaptionFitsItsBox()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose5 window;
+        showActive(window);
+        const QStringList clipped = clippedCaptions(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+
     void handOffSavePrintAndReopen()
     {
         RecordingPrinter printer(file("prints"));
@@ -98,7 +108,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.DiagText[0]);
     }
 
-    // A certificate stored without the attending person shows the issuing doctor; long values keep their ends.
+    // A certificate stored without the attending person shows the issuing doctor; long values print whole.
     void attendingPersonDefaultsAndWidths()
     {
         QVERIFY(insertCertificate(file("db/Diagnose.mdb"), "05", "20269001", mother(), {{"tt49", ""}, {"tt50", ""}}));
@@ -115,7 +125,8 @@ private slots:
         window.Txtfooter[1]->setText(QStringLiteral("ABCDEFGHIJ"));
         messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes); // changed since stored: stored again first
         QTest::keyClick(&window, Qt::Key_F7);
-        QCOMPARE(printer.cell(32, 3), QStringLiteral("조산의사 면허번호:제34567호 조산(의사,한의사,조산사)성명:CDEFGHIJ(서명또는인)"));
+        QCOMPARE(printer.cell(32, 3), QStringLiteral("조산의사 면허번호:제1234567호 조산(의사,한의사,조산사)성명:ABCDEFGHIJ(서명또는인)"));
+        QVERIFY(printer.cell(34, 3).contains(QStringLiteral("교부의사 면허번호:제") + Setup::text(3).trimmed() + QStringLiteral("호")));
     }
 
     // The father's age follows his chosen birth date (century and all) when a calendar closes or Enter leaves

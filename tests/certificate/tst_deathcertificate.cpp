@@ -38,6 +38,16 @@ private slots:
 
     void init() { IssuedListPanel::resetSortOrder(); }
 
+    // Every option and check box shows its whole caption.
+    void everyCaptionFitsItsBox()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose4 window;
+        showActive(window);
+        const QStringList clipped = clippedCaptions(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+
     // What a stored certificate's "미상" columns and report box show, and what prints: a stored "미상" ticks its
     // box and empties the date; a date clears the box (nothing sticks from the certificate shown before).
     void unknownDatesAndTheReportBox_data()

@@ -83,7 +83,8 @@ private slots:
         QVERIFY(messages.allAnswered());
         QCOMPARE(messages.shown().first().title, QStringLiteral("영문진단서출력"));
         const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "15"});
-        QCOMPARE(stored.value("tt2").toString(), QStringLiteral("Dr. Smith"));
+        QCOMPARE(stored.value("tt12").toString(), QStringLiteral("Dr. Smith"));
+        QCOMPARE(stored.value("tt2").toString().trimmed(), QString());
         QCOMPARE(stored.value("tt13").toString(), QStringLiteral("Acute bronchitis"));
         QCOMPARE(stored.value("tt16").toString(), QStringLiteral("Dr. Kim Hanbit"));
         QCOMPARE(stored.value("tt43").toString(), QStringLiteral("2026-12-10"));
@@ -117,6 +118,60 @@ private slots:
         QCOMPARE(window.Text[1]->text(), QStringLiteral("Dr. Smith"));
         QCOMPARE(window.SSDate[2]->text(), QStringLiteral("2026-12-10"));
         QVERIFY(window.Check[3]->isChecked() && window.Check[5]->isChecked() && window.Check[1]->isChecked());
+    }
+
+    // The addressee is typed, stored, printed and shown again whole up to its column's 60 bytes.
+    void aLongAddresseeIsKeptWhole()
+    {
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose15 window;
+        showActive(window);
+        window.applyHandOff(m_man);
+        const QString yearNumber = window.yearNumberField()->value();
+        const QString addressee = QStringLiteral("The Consular Section, Embassy of New Zealand in Seoul, Korea");
+        QCOMPARE(addressee.size(), 60);
+        window.Text[1]->setFocus();
+        QTest::keyClicks(window.Text[1], addressee + QStringLiteral(" (copy)"));
+        QCOMPARE(window.Text[1]->text(), addressee); // stops at the column's width
+
+        messages.expect("영문진단서를 출력합니다", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.cell(9, 4), addressee);
+        const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {yearNumber + "15"});
+        QCOMPARE(stored.value("tt12").toString(), addressee);
+        window.reopen(m_man, yearNumber);
+        QCOMPARE(window.Text[1]->text(), addressee);
+
+        // Cleared and saved again, it stays cleared.
+        window.Text[1]->clear();
+        messages.expect("영문진단서를 출력합니다", MessageAnswer::No);
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        window.reopen(m_man, yearNumber);
+        QVERIFY(window.Text[1]->text().isEmpty());
+    }
+
+    // A certificate stored with the addressee in its old 12-byte place shows it from there, and a save moves it.
+    void anOldCertificateShowsItsOldAddressee()
+    {
+        QVERIFY(insertCertificate(file("db/Diagnose.mdb"), "15", "20268801", m_woman,
+                                  {{"tt1", "Old Patient"}, {"tt2", "Dr. Brown"}, {"tt13", "Old diagnosis"}}));
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose15 window;
+        showActive(window);
+        window.reopen(m_woman, "20268801");
+        QCOMPARE(window.Text[5]->text(), QStringLiteral("Old diagnosis"));
+        QCOMPARE(window.Text[1]->text(), QStringLiteral("Dr. Brown"));
+        messages.expect("영문진단서를 출력합니다", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.cell(9, 4), QStringLiteral("Dr. Brown"));
+        const QVariantMap stored = row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {"2026880115"});
+        QCOMPARE(stored.value("tt12").toString(), QStringLiteral("Dr. Brown"));
+        QCOMPARE(stored.value("tt2").toString().trimmed(), QString());
     }
 
     // Diagnosis and treatment lines stop at 60 characters, duration lines at 80.

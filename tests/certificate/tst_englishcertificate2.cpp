@@ -7,6 +7,7 @@
 #include "support/ScriptedMessages.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -119,6 +120,12 @@ private slots:
         QCOMPARE(printer.cell(2, 3), QStringLiteral("  MEDICAL CERTIFICATION"));
         QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("Vaccination History")));
         QVERIFY(keepPrint(printer.files.first(), "english2.pdf"));
+        // The salutation as the form spells it, on paper and on screen.
+        const QString salutation = QStringLiteral("To Whom It May Concern");
+        QCOMPARE(printer.cell(5, 2), salutation);
+        QVERIFY(pdfText(printer.files.first()).contains(salutation));
+        const QList<QLabel *> labels = window.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == salutation; }));
 
         // After the save: a new patient, the certifier's lines kept.
         QVERIFY(window.chartField()->text().isEmpty());

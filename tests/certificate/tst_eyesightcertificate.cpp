@@ -8,6 +8,7 @@
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -144,6 +145,12 @@ private slots:
         QVERIFY(printer.cell(38, 3).startsWith(QStringLiteral("면 허 번 호")));
         QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("심신장애자진단서")));
         QVERIFY(keepPrint(printer.files.first(), "eyesight.pdf"));
+        // The caption of the cause as the form spells it, on paper and on screen.
+        const QString cause = QStringLiteral("장애원인이 된 질병, 외상명");
+        QCOMPARE(printer.cell(14, 2).trimmed(), cause);
+        QVERIFY(pdfText(printer.files.first()).contains(QStringLiteral("장애원인이 된 질병")));
+        const QList<QLabel *> labels = window.findChildren<QLabel *>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == cause; }));
         QVERIFY(window.Text1[0]->text().isEmpty()); // the save started a new certificate
 
         // Another patient shown, then the certificate loaded by its year-number: every control back, and the

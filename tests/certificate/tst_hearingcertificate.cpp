@@ -47,6 +47,34 @@ private slots:
     void init() { IssuedListPanel::resetSortOrder(); }
 
     // Worked by hand: (A + 2B + C) / 4.
+    // Enter on a date gives the age then from the resident number, and no age when the number has no digit in
+    // its 7th place (never 0 or a guessed century).
+    void ageAtADateFromTheResidentNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("age");
+        QTest::newRow("1: 1900s") << "8810281234567" << "31";
+        QTest::newRow("3: 2000s") << "0503153234567" << "15";
+        QTest::newRow("letter in the 7th place") << "881028X234567" << "";
+        QTest::newRow("blank in the 7th place") << "881028 234567" << "";
+        QTest::newRow("nothing after the date") << "881028" << "";
+    }
+    void ageAtADateFromTheResidentNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, age);
+        ScriptedMessages messages;
+        FrmDiagnose9 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        window.ageAt[0]->setValue("77");
+        window.residentField()->setValue(number);
+        window.DiagCombo[1]->setText("2020-05-01");
+        window.DiagCombo[1]->editor()->setFocus();
+        QTest::keyClick(window.DiagCombo[1]->editor(), Qt::Key_Return);
+        QCOMPARE(window.ageAt[0]->value().trimmed(), age);
+    }
+
     void hearingScore_data()
     {
         QTest::addColumn<QString>("a");

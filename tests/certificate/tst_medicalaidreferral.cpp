@@ -153,8 +153,19 @@ private slots:
         QCOMPARE(printer.cell(4, 3), insurer.value("code").toString().trimmed());
         QCOMPARE(printer.cell(5, 6), QStringLiteral("보호1종"));
         QCOMPARE(printer.cell(9, 3), person.value("nm").toString().trimmed());
+        // The patient's row carries the patient's resident number, the head of household's row his.
         const QString pid = person.value("pid").toString().trimmed();
-        QCOMPARE(printer.cell(9, 6), pid.left(6) + "-" + pid.mid(6));
+        const QString id = person.value("id").toString().trimmed();
+        QCOMPARE(printer.cell(8, 3), pid.left(6) + "-" + pid.mid(6));
+        QCOMPARE(printer.cell(9, 6), id.left(6) + "-" + id.mid(6));
+        QCOMPARE(printer.cell(9, 5), QStringLiteral("주민등록번호"));
+        QCOMPARE(printer.cell(8, 1), QStringLiteral("세대주\n주민등록번호"));
+        // The letter cites the medical-aid form, not the health-insurance one.
+        QCOMPARE(printer.cell(1, 1), QStringLiteral("■ 의료급여법 시행규칙 [별지 제3호서식]"));
+        const QString pdf = pdfText(printer.files.first());
+        QVERIFY2(pdf.contains(QStringLiteral("의료급여법 시행규칙 [별지 제3호서식]")), qPrintable(pdf));
+        QVERIFY(!pdf.contains(QStringLiteral("요양급여의 기준")));
+        QVERIFY(keepPrint(printer.files.first(), "medicalaid.pdf"));
         QCOMPARE(printer.cell(10, 3), stored.value("tt13").toString());
         QCOMPARE(printer.cell(10, 7), stored.value("tt3").toString());
         QCOMPARE(printer.cell(13, 7), QStringLiteral("○ 1.입원"));

@@ -1,6 +1,8 @@
 #include "certificates/FrmDiagnose11.h"
+#include "core/KoreanText.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/certificate/PhrasePanel.h"
+#include "framework/sheet/SheetTableModel.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
@@ -187,7 +189,8 @@ private slots:
                  row(file("db/Person.mdb"), "select id from person where code = ?", {m_otherChart}).value("id").toString().trimmed());
     }
 
-    // A treatment line longer than its stored column is refused by name; the stored version stays, nothing prints.
+    // A line longer than its stored column is refused by name; the stored version stays, nothing prints. (The
+    // treatment and range-of-motion lines stop at their columns' widths before; the diagnosis names do not.)
     void aLineTooLongForItsColumnIsRefused()
     {
         RecordingPrinter printer(file("prints"));
@@ -200,8 +203,9 @@ private slots:
         save(window, messages);
         window.reopen(m_chart, yearNumber);
         window.treatment().setText(1, 1, QStringLiteral("바뀐 첫 줄"));
-        window.treatment().setText(1, 12, QStringLiteral("열 바이트를 넘는 줄"));
-        messages.expect("주요치료경과 12행");
+        window.diagnoses().setMaxRows(12);
+        window.diagnoses().setText(2, 12, QString(61, u'x'));
+        messages.expect("상병명 12행");
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
         QVERIFY(printer.printed.isEmpty());
@@ -209,25 +213,92 @@ private slots:
                  QStringLiteral("경과1"));
     }
 
+    // Each treatment and range-of-motion line takes typing up to the width of the column it is stored in (lines
+    // 1-5 of a block 80 bytes, 6-10 20, 11-20 10), on the lines the grid starts with and on lines added later; what
+    // is typed is stored and shown again whole.
+    void linesStopAtTheirColumnsWidths_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("caption");
+        for (const int grid : {1, 2}) {
+            const QString caption = grid == 1 ? QStringLiteral("treatment") : QStringLiteral("motion");
+            const QList<QPair<int, int>> lines{{1, 80}, {5, 80}, {6, 20}, {10, 20}, {11, 10}, {20, 10},
+                                               {21, 80}, {26, 20}, {40, 10}};
+            for (const auto &[line, bytes] : lines)
+                QTest::addRow("%s line %d", qPrintable(caption), line) << grid << line << bytes << caption;
+        }
+    }
+    void linesStopAtTheirColumnsWidths()
+    {
+        QFETCH(int, grid);
+        QFETCH(int, line);
+        QFETCH(int, bytes);
+        ScriptedMessages messages;
+        FrmDiagnose11 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        const QString yearNumber = window.yearNumberField()->value();
+        Sheet &lines = *window.DiagSheet[grid];
+        const bool grows = line > lines.maxRows();
+        if (grows)
+            lines.setMaxRows(grid == 1 ? line - 1 : line);
+        for (int before = 1; before < line; ++before)
+            lines.setText(1, before, QStringLiteral("x%1").arg(before));
+        if (grows && grid == 1) { // the window grows it: a phrase picked into its last line adds one below
+            lines.setText(1, line - 1, QString());
+            window.phrases()->DiagSelSpread_Click(3, 2);
+        }
+        QCOMPARE(lines.maxRows(), std::max(line, FrmDiagnose11::linesPerBlock));
+
+        SheetView *view = window.DiagSpread[grid];
+        view->setFocus();
+        lines.setActiveCell(1, line);
+        view->edit(view->sheetModel()->cellIndex(1, line));
+        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString(100, u'a'));
+        QCOMPARE(editor->text().size(), bytes);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(lines.text(1, line), QString(bytes, u'a'));
+
+        save(window, messages);
+        window.reopen(m_chart, yearNumber);
+        QCOMPARE(lines.text(1, line), QString(bytes, u'a'));
+    }
+
     void pagesByTreatmentLines_data()
     {
         QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("firstWritten");
+        QTest::addColumn<int>("lastWritten");
         QTest::addColumn<int>("pages");
-        QTest::newRow("8") << 8 << 1;
-        QTest::newRow("9") << 9 << 2;
-        QTest::newRow("58") << 58 << 2;
-        QTest::newRow("59") << 59 << 3;
+        QTest::newRow("8") << 8 << 1 << 8 << 1;
+        QTest::newRow("9") << 9 << 1 << 9 << 2;
+        QTest::newRow("58") << 58 << 1 << 58 << 2;
+        QTest::newRow("59") << 59 << 1 << 59 << 3;
+        // Blank lines after the last written one bring no page; a written line past the first page's does.
+        QTest::newRow("none of 20 written") << 20 << 1 << 0 << 1;
+        QTest::newRow("8 of 20 written") << 20 << 1 << 8 << 1;
+        QTest::newRow("only the 9th of 20 written") << 20 << 9 << 9 << 2;
+        QTest::newRow("58 of 70 written") << 70 << 1 << 58 << 2;
     }
     void pagesByTreatmentLines()
     {
         QFETCH(int, lines);
+        QFETCH(int, firstWritten);
+        QFETCH(int, lastWritten);
         QFETCH(int, pages);
         RecordingPrinter printer(file("prints"));
         ScriptedMessages messages;
         FrmDiagnose11 window;
         showActive(window);
         window.applyHandOff(m_chart);
-        fillLines(window.treatment(), lines, "경과%1");
+        window.treatment().setMaxRows(lines);
+        for (int line = firstWritten; line <= lastWritten; ++line)
+            window.treatment().setText(1, line, QStringLiteral("경과%1").arg(line));
         messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.printed.size(), pages);
@@ -248,6 +319,36 @@ private slots:
                  QStringLiteral("S8200ABC"));
     }
 
+    // The sex and the birth date on paper come from the resident number only when a digit holds its 7th place.
+    void sexAndBirthFromTheResidentNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("sex"); // "남.여": the form's blank choice
+        QTest::addColumn<QString>("birth");
+        QTest::newRow("1: man of the 1900s") << "6003061234567" << "남" << "60.03.06";
+        QTest::newRow("4: woman of the 2000s") << "0503154234567" << "여" << "05.03.15";
+        QTest::newRow("0: woman of the 1800s") << "9901010234567" << "여" << "99.01.01";
+        QTest::newRow("letter in the 7th place") << "600306X234567" << "남.여" << "";
+        QTest::newRow("nothing after the date") << "600306" << "남.여" << "";
+    }
+    void sexAndBirthFromTheResidentNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, sex);
+        QFETCH(QString, birth);
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose11 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        window.residentField()->setValue(number);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F7);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.cell(4, 5, 0), sex);
+        QCOMPARE(printer.cell(4, 8, 0), birth);
+    }
+
     // Entering an evaluation grid puts the user on its first cell to type in.
     void aGridEnteredStartsOnItsFirstInput()
     {
@@ -262,7 +363,8 @@ private slots:
         QCOMPARE(window.mcBride().activeCol(), 2);
     }
 
-    // A picked phrase fills the first blank treatment line; the last line gets one more below it.
+    // A picked phrase fills the first blank treatment line, as far as the line's column holds it; the last line
+    // gets one more below it.
     void phrasesFillTheFirstBlankTreatmentLine()
     {
         ScriptedMessages messages;
@@ -273,7 +375,7 @@ private slots:
         window.treatment().setText(1, 20, QString());
         PhrasePanel *phrases = window.phrases();
         phrases->DiagSelSpread_Click(3, 2);
-        QCOMPARE(window.treatment().text(1, 20), phrases->sheet().text(3, 2).trimmed());
+        QCOMPARE(window.treatment().text(1, 20), LeftBytes(phrases->sheet().text(3, 2).trimmed(), 10));
         QCOMPARE(window.treatment().maxRows(), 21);
     }
 };

@@ -31,6 +31,16 @@ private slots:
 
     void init() { IssuedListPanel::resetSortOrder(); }
 
+    // Every option and check box shows its whole caption.
+    void everyCaptionFitsItsBox()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose7 window;
+        showActive(window);
+        const QStringList clipped = clippedCaptions(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+
     // An option group's stored number, what it shows and what it prints: -1 is none, an old 0 is the form's
     // first option, a number outside the group's own is none.
     void optionGroupsStoredShownPrinted_data()
@@ -77,6 +87,48 @@ private slots:
         messages.expect("사산증명서를 출력 합니다.", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_F7);
         QCOMPARE(printer.cell(row, col), printed);
+    }
+
+    // The licence number prints whole, however long.
+    void theLicenceNumberPrintsWhole()
+    {
+        const QString licence = Setup::text(3);
+        Setup::setText(3, "123456789");
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose7 window;
+        Setup::setText(3, licence);
+        showActive(window);
+        window.applyHandOff(mother());
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F7);
+        QVERIFY(messages.allAnswered());
+        QVERIFY2(printer.cell(33, 3).contains(QStringLiteral("제 123456789호")), qPrintable(printer.cell(33, 3)));
+    }
+
+    // The father's age follows his chosen birth date (century and all) when a calendar closes or Enter leaves
+    // the birth date, and prints so; the mother's age stays as her resident number gave it.
+    void fatherAgeFromTheChosenBirthDate()
+    {
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose7 window;
+        showActive(window);
+        window.applyHandOff(mother());
+        const QString motherAge = window.motherAge->value();
+        window.fatherBirth->setText("2005-03-01");
+        window.fatherBirth->editor()->setFocus();
+        QTest::keyClick(window.fatherBirth->editor(), Qt::Key_Return);
+        QCOMPARE(window.fatherAge->value().trimmed(), QStringLiteral("21"));
+        QCOMPARE(QApplication::focusWidget(), window.fatherAge);
+        window.issued->setText("2027-03-01");
+        emit window.issued->calendarClosed(); // the issue date picked from its calendar
+        QCOMPARE(window.fatherAge->value().trimmed(), QStringLiteral("22"));
+        QCOMPARE(window.motherAge->value(), motherAge);
+        messages.expect("저장한 뒤 출력합니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F7);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(printer.cell(7, 8), QStringLiteral("2005년 03월 01일생 (만 22세)"));
     }
 
     void handOffSavePrintAndReopen()

@@ -145,6 +145,71 @@ private slots:
         registerModalOpener(ModalWindow::CodeData, {});
     }
 
+    // A disease picked through "?" comes back by its own code in lookup modes 2 and 3 when it has one, else by
+    // its standard code: a disease without an own code fills the line too.
+    void questionMarkPicksByOwnOrStandardCode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("withOwnCode");
+        QTest::addColumn<bool>("byOwnCode"); // the grid's code column shows the standard code either way
+        QTest::newRow("03, no own code") << "03" << false << false;
+        QTest::newRow("02, no own code") << "02" << false << false;
+        QTest::newRow("00, no own code") << "00" << false << false;
+        QTest::newRow("03, own code") << "03" << true << true;
+        QTest::newRow("02, own code") << "02" << true << true;
+        QTest::newRow("00, own code") << "00" << true << false;
+    }
+    void questionMarkPicksByOwnOrStandardCode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, withOwnCode);
+        QFETCH(bool, byOwnCode);
+        Database db;
+        QVERIFY(db.open(DisDb(), Database::Mode::ReadOnly));
+        Query query(db);
+        // Diseases, not the classification's numbered rows.
+        QVERIFY(query.exec(withOwnCode ? "select code, mycode from dis where code >= 'A' and trim(mycode) <> '' order by code limit 1"
+                                       : "select code, mycode from dis where code >= 'A' and (mycode is null or trim(mycode) = '') "
+                                         "order by code limit 1"));
+        QVERIFY(query.next());
+        const QString code = query.text(0).trimmed();
+        const QString ownCode = query.text(1).trimmed();
+        db.close();
+
+        ScriptedMessages messages;
+        QString found, handedBack;
+        registerModalOpener(ModalWindow::CodeData, [&] {
+            frmdata window;
+            QTimer::singleShot(0, &window, [&] {
+                DiseaseTab &tab = *window.diseases();
+                tab.Text23->setText(code);
+                tab.finder().search(DiseaseField::Code);
+                found = tab.results.text(1, 1).trimmed();
+                tab.vaSpread2_DblClick(1, 1);
+                handedBack = handOff().PickedCode;
+                window.reject(); // closed already when the pick was handed back
+            });
+            window.exec();
+        });
+        // The code data window reads the settings again: the clinic's setting is the one to change.
+        const auto setLookupMode = [](const QString &value) {
+            Database setup;
+            QVERIFY(setup.open(setupDatabasePath(), Database::Mode::ReadWrite));
+            QCOMPARE(setup.execute("update setup set nm = ? where code = 132", {value}), 1);
+            Setup::setText(132, value);
+        };
+        setLookupMode(mode);
+        FrmDiagnose2 window;
+        window.DiagSheet[0]->setText(1, 1, "?");
+        window.EnterDiagnosisCode(1);
+        setLookupMode("03");
+        registerModalOpener(ModalWindow::CodeData, {});
+        QCOMPARE(found, code);
+        QCOMPARE(handedBack.trimmed(), byOwnCode ? ownCode : code);
+        QCOMPARE(window.DiagSheet[0]->text(1, 1), code.toUpper());
+        QCOMPARE(window.DiagSheet[0]->text(2, 1), DiseaseName(code));
+    }
+
     void codesTypedInTheGridAndTheInputLanguage()
     {
         ScriptedMessages messages;

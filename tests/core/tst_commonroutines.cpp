@@ -31,9 +31,11 @@ private slots:
         QTest::newRow("7th digit 8: 2000s foreigner") << "2026-12-12" << "2026-12-12" << "1501018234567" << "11.11";
         QTest::newRow("7th digit 9: 1800s") << "2026-12-12" << "1900-06-01" << "9901019234567" << "1.5";
         QTest::newRow("7th digit 0: 1800s") << "2026-12-12" << "1900-06-01" << "9901010234567" << "1.5";
-        QTest::newRow("no sex digit, today in 20xx") << "2026-12-12" << "2026-03-15" << "050315X234567" << "21.0";
-        QTest::newRow("no sex digit, today in 19xx") << "1998-01-01" << "1998-03-15" << "050315X234567" << "93.0";
-        QTest::newRow("no sex digit, 10 or above") << "2026-12-12" << "2026-03-15" << "100315X234567" << "116.0";
+        // Without a digit in the 7th place the number does not say its century: no age rather than a guessed one.
+        QTest::newRow("no sex digit, today in 20xx") << "2026-12-12" << "2026-03-15" << "050315X234567" << "계산불능";
+        QTest::newRow("no sex digit, today in 19xx") << "1998-01-01" << "1998-03-15" << "050315X234567" << "계산불능";
+        QTest::newRow("no sex digit, 10 or above") << "2026-12-12" << "2026-03-15" << "100315X234567" << "계산불능";
+        QTest::newRow("blank in the sex place") << "2026-12-12" << "2026-03-15" << "600306 234567" << "계산불능";
         QTest::newRow("15 characters: birth date first") << "2026-12-12" << "1998-03-05" << "19600306ABCDEFG" << "37.11";
         QTest::newRow("invalid month") << "2026-12-12" << "2026-01-01" << "6013011234567" << "계산불능";
         QTest::newRow("invalid day") << "2026-12-12" << "2026-01-01" << "6002301234567" << "계산불능";
@@ -43,7 +45,7 @@ private slots:
         // A number stored with its dash is the same number.
         QTest::newRow("dashed") << "2026-12-12" << "1998-03-05" << "600306-1234567" << "37.11";
         QTest::newRow("dashed, 7th digit 4") << "1998-01-01" << "2026-03-15" << "050315-4234567" << "21.0";
-        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "2026-03-15" << "050315-X234567" << "21.0";
+        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "2026-03-15" << "050315-X234567" << "계산불능";
         QTest::newRow("dashed, blanks trimmed") << "2026-12-12" << "1998-03-05" << " 600306-1234567 " << "37.11";
         QTest::newRow("dash in the wrong place") << "2026-12-12" << "1998-03-05" << "6003061-234567" << "계산불능";
         // Nobody is younger than nought.
@@ -65,6 +67,27 @@ private slots:
         QFETCH(QString, age);
         Clock::setFixed(QDateTime(QDate::fromString(today, Qt::ISODate), QTime(9, 0)));
         QCOMPARE(ComputeAge(reference, number), age);
+    }
+
+    void pickedDiseaseCode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("ownCode");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("mode 0: the code") << 0 << "URI" << "J00";
+        QTest::newRow("mode 1: the code") << 1 << "URI" << "J00";
+        QTest::newRow("mode 2: the own code") << 2 << "URI" << "URI";
+        QTest::newRow("mode 3: the own code") << 3 << " URI " << "URI";
+        QTest::newRow("mode 2, no own code: the code") << 2 << "" << "J00";
+        QTest::newRow("mode 3, no own code: the code") << 3 << "" << "J00";
+        QTest::newRow("mode 3, blank own code: the code") << 3 << "   " << "J00";
+    }
+    void pickedDiseaseCode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, ownCode);
+        QFETCH(QString, picked);
+        QCOMPARE(PickedDiseaseCode(QStringLiteral(" J00 "), ownCode, mode), picked);
     }
 
     void ansiLength_data()

@@ -68,9 +68,14 @@ private slots:
         QTest::newRow("8: foreign woman, 2000s") << "2026-12-12" << "1501018234567" << "여" << "2015-01-01" << 11;
         QTest::newRow("9: man of the 1800s") << "2026-12-12" << "9901019234567" << "남" << "1899-01-01" << 127;
         QTest::newRow("0: woman of the 1800s") << "2026-12-12" << "9901010234567" << "여" << "1899-01-01" << 127;
-        QTest::newRow("no sex digit, entered in 2026") << "2026-12-12" << "050315X234567" << "" << "2005-03-15" << 21;
-        QTest::newRow("no sex digit, entered in 1998") << "1998-01-01" << "050315X234567" << "" << "1905-03-15" << 92;
-        QTest::newRow("blank in the sex place") << "2026-12-12" << "600306 234567" << "" << "1960-03-06" << 66;
+        // Without a digit in the 7th place: no sex, no birth date, no age, whatever the year it is read in.
+        QTest::newRow("no sex digit, entered in 2026") << "2026-12-12" << "050315X234567" << "" << "" << noAge;
+        QTest::newRow("no sex digit, entered in 1998") << "1998-01-01" << "050315X234567" << "" << "" << noAge;
+        QTest::newRow("blank in the sex place") << "2026-12-12" << "600306 234567" << "" << "" << noAge;
+        QTest::newRow("sign in the sex place") << "2026-12-12" << "600306+234567" << "" << "" << noAge;
+        QTest::newRow("hangul in the sex place") << "2026-12-12" << "600306남234567" << "" << "" << noAge;
+        QTest::newRow("nothing after the date") << "2026-12-12" << "600306" << "" << "" << noAge;
+        QTest::newRow("ends at the dash") << "2026-12-12" << "600306-" << "" << "" << noAge;
         QTest::newRow("invalid date") << "2026-12-12" << "6013011234567" << "남" << "" << noAge;
         QTest::newRow("too short") << "2026-12-12" << "60030" << "" << "" << noAge;
         QTest::newRow("empty") << "2026-12-12" << "" << "" << "" << noAge;
@@ -78,7 +83,7 @@ private slots:
         QTest::newRow("dashed, 1") << "2026-12-12" << "600306-1234567" << "남" << "1960-03-06" << 66;
         QTest::newRow("dashed, 4") << "2026-12-12" << "050315-4234567" << "여" << "2005-03-15" << 21;
         QTest::newRow("dashed, 0") << "2026-12-12" << "990101-0234567" << "여" << "1899-01-01" << 127;
-        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "050315-X234567" << "" << "2005-03-15" << 21;
+        QTest::newRow("dashed, no sex digit") << "2026-12-12" << "050315-X234567" << "" << "" << noAge;
         // Born after the issue date: no age rather than a negative one.
         QTest::newRow("born later this year") << "2026-01-01" << "2612313234567" << "남" << "2026-12-31" << noAge;
         QTest::newRow("born in a later year") << "2026-12-12" << "2701013234567" << "남" << "2027-01-01" << noAge;
@@ -126,7 +131,8 @@ private slots:
         QTest::addColumn<QDate>("birth");
         QTest::addColumn<int>("age"); // noAge: any age but a negative one
         QTest::newRow("stored with a dash") << "600306-1234567" << "남" << QDate(1960, 3, 6) << 37;
-        QTest::newRow("no sex digit") << "600306X234567" << "" << QDate(1960, 3, 6) << 37;
+        QTest::newRow("no sex digit") << "600306X234567" << "" << QDate() << noAge;
+        QTest::newRow("dashed, no sex digit") << "600306-X234567" << "" << QDate() << noAge;
         QTest::newRow("too short") << "60030" << "" << QDate() << noAge;
         QTest::newRow("born after the issue date") << "0503154234567" << "여" << QDate(2005, 3, 15) << noAge;
     }
