@@ -94,11 +94,16 @@ QString lineColumn(int line)
     return QStringLiteral("tt%1").arg(30 + (line - 1) % FrmDiagnose11::linesPerBlock + 1);
 }
 
-int lineColumnWidth(int line)
+int columnWidth(const QString &column)
 {
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
-    const int index = layout.fieldIndex(lineColumn(line));
+    const int index = layout.fieldIndex(column);
     return index >= 0 ? layout.fields.at(index).width : 0;
+}
+
+int lineColumnWidth(int line)
+{
+    return columnWidth(lineColumn(line));
 }
 
 // The last line of column `col` that holds text; 0 for none.
@@ -157,8 +162,21 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     motion().setColumnWidth(1, 135);
     motion().setText(1, 0, QStringLiteral("상하지, 수, 족, 척추관절의 운동범위"));
 
-    limitLinesToTheirColumns(treatment());
-    limitLinesToTheirColumns(motion());
+    limitLinesToTheirColumns(treatment(), 1, lineColumnWidth);
+    limitLinesToTheirColumns(motion(), 1, lineColumnWidth);
+    // A diagnosis line keeps its code (8 bytes at most) in the line's column and its name in tt11..tt30.
+    limitLinesToTheirColumns(diagnoses(), 1, [](int line) { return std::min(codeBytes, lineColumnWidth(line)); });
+    // The McBride evaluation's five values of a line are stored in tt1..tt25 of its block's row.
+    for (int c = 0; c < 5; ++c)
+        limitLinesToTheirColumns(mcBride(), 2 + c, [c](int row) {
+            if (row <= mcBrideHeadRows)
+                return 0;
+            const int j = (row - mcBrideHeadRows - 1) % mcBridePerBlock + 1;
+            return columnWidth(QStringLiteral("tt%1").arg(5 * (j - 1) + c + 1));
+        });
+    limitLinesToTheirColumns(diagnoses(), 2, [](int line) {
+        return columnWidth(QStringLiteral("tt%1").arg(10 + (line - 1) % FrmDiagnose11::linesPerBlock + 1));
+    });
 
     PrintSpreads = {new Sheet(this), new Sheet(this)};
     loadOwnLayout(*PrintSpreads[0], QStringLiteral("diagsequela0.ss2"));
@@ -166,15 +184,14 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     initialise();
 }
 
-void FrmDiagnose11::limitLinesToTheirColumns(Sheet &grid)
+void FrmDiagnose11::limitLinesToTheirColumns(Sheet &grid, int col, const std::function<int(int line)> &width)
 {
-    // Lines 1-5 of a block are stored 80 bytes wide, 6-10 20 and 11-20 10: each line takes typing up to its own
-    // column's width. A grid grown elsewhere gives its new lines the first line's width, so every change of a
-    // line's format or of the grid's size puts the line's own width back at once.
-    const auto limitLine = [&grid](int line) {
-        const int width = lineColumnWidth(line);
-        if (grid.format(1, line).editLength != width)
-            grid.setEditLength(1, line, width);
+    // Each line of a block is stored in a column of its own width (treatment lines 1-5 80 bytes, 6-10 20, 11-20
+    // 10): each line takes typing up to that width. A grid grown elsewhere gives its new lines the first line's
+    // width, so every change of a line's format or of the grid's size puts the line's own width back at once.
+    const auto limitLine = [&grid, col, width](int line) {
+        if (grid.format(col, line).editLength != width(line))
+            grid.setEditLength(col, line, width(line));
     };
     const auto limitEveryLine = [&grid, limitLine] {
         for (int line = 1; line <= grid.maxRows(); ++line)
@@ -182,8 +199,8 @@ void FrmDiagnose11::limitLinesToTheirColumns(Sheet &grid)
     };
     limitEveryLine();
     connect(&grid, &Sheet::structureChanged, this, limitEveryLine);
-    connect(&grid, &Sheet::cellChanged, this, [limitLine](int col, int line) {
-        if (col == 1 && line >= 1)
+    connect(&grid, &Sheet::cellChanged, this, [limitLine, col](int changed, int line) {
+        if (changed == col && line >= 1)
             limitLine(line);
     });
 }

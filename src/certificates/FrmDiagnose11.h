@@ -3,6 +3,7 @@
 #include "framework/certificate/CertificateWindow.h"
 
 #include <QList>
+#include <functional>
 
 class QLineEdit;
 
@@ -50,7 +51,7 @@ protected:
 
 private:
     void buildEvaluationGrids();
-    void limitLinesToTheirColumns(Sheet &grid);
+    void limitLinesToTheirColumns(Sheet &grid, int col, const std::function<int(int line)> &width);
     void fillFirstPage(Sheet &sheet);
 };
 

@@ -40,13 +40,12 @@ const CertificateKindSpec admissionConfirmation{
 
 constexpr int dentistry = 26;          // "55.치과"
 constexpr int repeatedFrom = 27;       // the older list repeated "01.내과" .. "25.산업의학과" from here
-constexpr int diagnosisChars = 24, contentChars = 34, columnBytes = 60;
+constexpr int columnBytes = 60;
+// A diagnosis line: a code of 6 characters, then the name, 42 bytes in all (24 Korean characters, as the form
+// prints them); the grid's cells take no more.
+constexpr int codeChars = 6, diagnosisBytes = 42;
 const QString notDetermined = QStringLiteral("        년    월    일");
 
-QString cutLine(const QString &text, int characters)
-{
-    return LeftBytes(text.left(characters), columnBytes);
-}
 } // namespace
 
 QStringList FrmDiagnose12::departments()
@@ -73,17 +72,17 @@ int FrmDiagnose12::departmentIndex(int stored)
 
 QString FrmDiagnose12::diagnosisLine(const QString &code, const QString &name)
 {
-    return cutLine(code.trimmed().left(6).leftJustified(6) + name.trimmed(), diagnosisChars);
+    return LeftBytes(code.trimmed().left(codeChars).leftJustified(codeChars) + name.trimmed(), diagnosisBytes);
 }
 
 QPair<QString, QString> FrmDiagnose12::splitDiagnosisLine(const QString &line)
 {
-    return {line.left(6).trimmed(), line.mid(6).trimmed()};
+    return {line.left(codeChars).trimmed(), line.mid(codeChars).trimmed()};
 }
 
 QString FrmDiagnose12::contentLine(const QString &text)
 {
-    return cutLine(text.trimmed(), contentChars);
+    return LeftBytes(text.trimmed(), columnBytes);
 }
 
 FrmDiagnose12::FrmDiagnose12(QWidget *parent) : CertificateWindow(admissionConfirmation, parent)
@@ -108,6 +107,12 @@ FrmDiagnose12::FrmDiagnose12(QWidget *parent) : CertificateWindow(admissionConfi
     place(DateDiag[1], QStringLiteral("퇴원일자"), 1410, 2670, 1700, 300);
     place(ChkDiag[1], QString(), 3180, 2670, 1000, 300);
     place(DiagSpread[0], QStringLiteral("상 병 명"), 1410, 3030, 7800, 2600);
+    for (int line = 1; line <= DiagSheet[0]->maxRows(); ++line) {
+        DiagSheet[0]->setEditLength(1, line, codeChars);
+        DiagSheet[0]->setEditLength(2, line, diagnosisBytes - codeChars);
+    }
+    for (int line = 1; line <= DiagSheet[1]->maxRows(); ++line)
+        DiagSheet[1]->setEditLength(1, line, columnBytes); // a content line is stored in a column of its own
     place(DiagSpread[1], QStringLiteral("내  용"), 1410, 5700, 7800, 1500);
     content().setColumnWidth(1, 135);
     content().setText(1, 0, QStringLiteral("내  용"));

@@ -164,6 +164,23 @@ inline QVariantMap row(const QString &file, const QString &sql, const QVariantLi
     return result;
 }
 
+// Every row a query gives, each as `row` gives one.
+inline QList<QVariantMap> rows(const QString &file, const QString &sql, const QVariantList &values = {})
+{
+    Database db;
+    db.open(file, Database::Mode::ReadOnly);
+    Query query(db);
+    QList<QVariantMap> result;
+    if (query.exec(sql, values))
+        while (query.next()) {
+            QVariantMap one;
+            for (int i = 0; i < query.columnCount(); ++i)
+                one.insert(query.columnName(i).toLower(), query.value(i));
+            result.append(one);
+        }
+    return result;
+}
+
 // A mother on the clinic's records whose insured person (the father) has a resident number of his own.
 inline QString motherWithFather(const QString &personDb)
 {

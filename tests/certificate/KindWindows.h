@@ -21,9 +21,20 @@
 #include "certificates/FrmEyesight.h"
 #include "vaccination/FrmVaccine.h"
 
+#include <QStringList>
+
 namespace certificatetest {
 
-// A new window of a kind ("00".."19"), for tests that run the same steps over several kinds.
+// Every certificate kind the program issues, the vaccination certificate ("18") included.
+inline QStringList allKinds()
+{
+    QStringList kinds;
+    for (int kind = 0; kind <= 19; ++kind)
+        kinds.append(QStringLiteral("%1").arg(kind, 2, 10, QLatin1Char('0')));
+    return kinds;
+}
+
+// A new window of a kind, for tests that run the same steps over several kinds.
 inline qam::CertificateWindow *openKind(const QString &kind)
 {
     switch (kind.toInt()) {

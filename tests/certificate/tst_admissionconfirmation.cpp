@@ -1,3 +1,4 @@
+#include "core/KoreanText.h"
 #include "certificates/FrmDiagnose12.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/certificate/PhrasePanel.h"
@@ -56,13 +57,14 @@ private slots:
     // Lines as stored: code in 6, the whole cut to 24 characters; content to 34 characters and 60 bytes.
     void storedLines()
     {
+        // A line holds 42 bytes: the code in 6 characters, then as much of the name as fits whole.
         const QString line = FrmDiagnose12::diagnosisLine("S8200", "우측 슬관절의 염좌 및 긴장, 기타 명시된 부위");
-        QCOMPARE(line, QStringLiteral("S8200 우측 슬관절의 염좌 및 긴장, 기"));
-        QCOMPARE(line.size(), 24);
-        QCOMPARE(FrmDiagnose12::splitDiagnosisLine(line), qMakePair(QStringLiteral("S8200"), QStringLiteral("우측 슬관절의 염좌 및 긴장, 기")));
+        QCOMPARE(line, QStringLiteral("S8200 우측 슬관절의 염좌 및 긴장, 기타 명"));
+        QVERIFY(AnsiLength(line) <= 42);
+        QCOMPARE(FrmDiagnose12::splitDiagnosisLine(line), qMakePair(QStringLiteral("S8200"), QStringLiteral("우측 슬관절의 염좌 및 긴장, 기타 명")));
         QCOMPARE(FrmDiagnose12::diagnosisLine("", ""), QStringLiteral("      "));
-        QCOMPARE(FrmDiagnose12::contentLine(QString(34, u'x') + "yz"), QString(34, u'x'));
-        QCOMPARE(FrmDiagnose12::contentLine(QString(40, u'가')), QString(30, u'가')); // 60 bytes
+        QCOMPARE(FrmDiagnose12::contentLine(QString(70, u'x')), QString(60, u'x')); // 60 bytes
+        QCOMPARE(FrmDiagnose12::contentLine(QString(40, u'가')), QString(30, u'가'));
     }
 
     void handOffSavePrintReopen()

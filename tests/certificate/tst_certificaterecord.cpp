@@ -385,8 +385,8 @@ private slots:
     void everyWindowFitsASmallScreen_data()
     {
         QTest::addColumn<QString>("kind");
-        for (int kind = 0; kind <= 19; ++kind)
-            QTest::newRow(qPrintable(QString::number(kind))) << QStringLiteral("%1").arg(kind, 2, 10, QChar(u'0'));
+        for (const QString &kind : allKinds())
+            QTest::newRow(qPrintable(kind)) << kind;
     }
     void everyWindowFitsASmallScreen()
     {

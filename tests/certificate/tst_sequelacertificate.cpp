@@ -189,28 +189,34 @@ private slots:
                  row(file("db/Person.mdb"), "select id from person where code = ?", {m_otherChart}).value("id").toString().trimmed());
     }
 
-    // A line longer than its stored column is refused by name; the stored version stays, nothing prints. (The
-    // treatment and range-of-motion lines stop at their columns' widths before; the diagnosis names do not.)
-    void aLineTooLongForItsColumnIsRefused()
+    // Every line stops at its stored column's width, whatever puts text there (typing, a pick, a paste): the
+    // save stores what the grid shows and refuses nothing. A code keeps 8 bytes, a name 60, a McBride value its
+    // column's.
+    void everyLineStopsAtItsColumnsWidth()
     {
-        RecordingPrinter printer(file("prints"));
         ScriptedMessages messages;
         FrmDiagnose11 window;
         showActive(window);
         window.applyHandOff(m_chart);
         const QString yearNumber = window.yearNumberField()->value();
-        fillLines(window.treatment(), 20, "경과%1");
-        save(window, messages);
-        window.reopen(m_chart, yearNumber);
-        window.treatment().setText(1, 1, QStringLiteral("바뀐 첫 줄"));
         window.diagnoses().setMaxRows(12);
+        window.diagnoses().setText(1, 2, "S8200ABCDE");
         window.diagnoses().setText(2, 12, QString(61, u'x'));
-        messages.expect("상병명 12행");
-        QTest::keyClick(&window, Qt::Key_Insert);
-        QVERIFY(messages.allAnswered());
-        QVERIFY(printer.printed.isEmpty());
-        QCOMPARE(row(file("db/Diagnose.mdb"), "select tt31 from diagnose where [key] = ?", {yearNumber + "11^200"}).value("tt31").toString(),
-                 QStringLiteral("경과1"));
+        window.mcBride().setText(2, FrmDiagnose11::mcBrideHeadRows + 1, QString(30, u'9'));
+        QCOMPARE(window.diagnoses().text(1, 2), QStringLiteral("S8200ABC"));
+        QCOMPARE(window.diagnoses().text(2, 12), QString(60, u'x'));
+        const QString mcBride = window.mcBride().text(2, FrmDiagnose11::mcBrideHeadRows + 1);
+        QVERIFY2(mcBride.size() < 30 && !mcBride.isEmpty(), qPrintable(mcBride));
+        save(window, messages); // the print question only: no refusal, no cut reported
+        const auto stored = [&](const char *column, const char *suffix) {
+            return row(file("db/Diagnose.mdb"), QStringLiteral("select %1 from diagnose where [key] = ?").arg(column),
+                       {yearNumber + "11" + suffix})
+                .value(column)
+                .toString();
+        };
+        QCOMPARE(stored("tt32", "^100"), QStringLiteral("S8200ABC"));
+        QCOMPARE(stored("tt22", "^100"), QString(60, u'x'));
+        QCOMPARE(stored("tt1", "^400"), mcBride);
     }
 
     // Each treatment and range-of-motion line takes typing up to the width of the column it is stored in (lines
@@ -305,20 +311,6 @@ private slots:
     }
 
     // A disease code wider than the form's 8 bytes is cut where the user sees it, and said so.
-    void aLongDiseaseCodeIsCutWithAMessage()
-    {
-        ScriptedMessages messages;
-        FrmDiagnose11 window;
-        showActive(window);
-        window.applyHandOff(m_chart);
-        const QString yearNumber = window.yearNumberField()->value();
-        window.diagnoses().setText(1, 2, "S8200ABCDE");
-        messages.expect("2행 S8200ABCDE → S8200ABC");
-        save(window, messages);
-        QCOMPARE(row(file("db/Diagnose.mdb"), "select tt32 from diagnose where [key] = ?", {yearNumber + "11^100"}).value("tt32").toString(),
-                 QStringLiteral("S8200ABC"));
-    }
-
     // The sex and the birth date on paper come from the resident number only when a digit holds its 7th place.
     void sexAndBirthFromTheResidentNumber_data()
     {

@@ -319,6 +319,10 @@ void CertificateWindow::initialise()
         (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
     }
     applyFieldWidths();
+    // A resident number the kind does not store comes from the patient record: typed over, it would print a
+    // number the stored certificate does not hold.
+    const FieldMap map = fields();
+    m_resident->setReadOnly(std::none_of(map.begin(), map.end(), [this](const Field &field) { return field.control == m_resident; }));
     if (m_spec.gridsShowEveryLine)
         fitGridsToTheirLines();
     putControlsOnScrollingPage(this);

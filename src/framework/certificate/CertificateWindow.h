@@ -145,6 +145,9 @@ public:
     void reopen(const QString &chart, const QString &yearNumber);
     // A code typed (or "?" for the code data window) in line `row` of the diagnosis grid.
     void EnterDiagnosisCode(int row);
+    // What the kind declares, read by tests that drive every kind the same way.
+    FieldMap declaredFields() { return fields(); }
+    QList<QPair<QWidget *, QWidget *>> declaredEnterOrder() const { return enterOrder(); }
 
 protected:
     CertificateWindow(const CertificateKindSpec &kind, QWidget *parent = nullptr);

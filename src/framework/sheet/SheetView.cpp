@@ -143,10 +143,19 @@ void SheetView::moveToNextLine()
 {
     if (!m_sheet || !currentIndex().isValid())
         return;
-    const int col = activeCol(), row = activeRow() + 1;
+    const int col = activeCol(), edited = activeRow();
+    // The next line that takes input: a form's label lines in between are passed over.
+    int row = edited + 1;
+    while (row <= m_sheet->maxRows() && !lineTakesInput(row))
+        ++row;
     if (row > m_sheet->maxRows())
         return;
-    if (takesInput(col, row)) {
+    // After the line's last input cell the next line starts at its first, as a typewriter's return does; from
+    // any other cell Enter goes straight down.
+    bool lastOfLine = true;
+    for (int c = col + 1; c <= m_sheet->maxCols() && lastOfLine; ++c)
+        lastOfLine = !takesInput(c, edited);
+    if (!lastOfLine && takesInput(col, row)) {
         setCurrentIndex(m_model->cellIndex(col, row));
         return;
     }
@@ -156,6 +165,14 @@ void SheetView::moveToNextLine()
             return;
         }
     }
+}
+
+bool SheetView::lineTakesInput(int row) const
+{
+    for (int col = 1; col <= m_sheet->maxCols(); ++col)
+        if (takesInput(col, row))
+            return true;
+    return false;
 }
 
 bool SheetView::takesInput(int col, int row) const

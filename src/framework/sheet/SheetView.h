@@ -58,6 +58,7 @@ private:
     void applyGeometry();
     void followActiveCell(int col, int row);
     void moveToNextLine();
+    bool lineTakesInput(int row) const;
 
     QPointer<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;
