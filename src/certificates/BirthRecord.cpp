@@ -30,7 +30,7 @@ MaskedField *digits(const char *mask)
 }
 } // namespace
 
-BirthRecord::BirthRecord(const CertificateKindSpec &kind, const Captions &captions, const QStringList &ownOptions,
+BirthRecord::BirthRecord(const CertificateKind &kind, const Captions &captions, const QStringList &ownOptions,
                          QList<QPair<int, int>> ownGroups, QWidget *parent)
     : CertificateWindow(kind, parent), fatherName(new QLineEdit), fatherJob(new QLineEdit), motherName(new QLineEdit),
       motherJob(new QLineEdit), institution(new QLineEdit), address{new QLineEdit, new QLineEdit},

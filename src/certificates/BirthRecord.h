@@ -35,7 +35,7 @@ protected:
     struct Captions {
         QString parents, address, place, eventDate, sex;
     };
-    BirthRecord(const CertificateKindSpec &kind, const Captions &captions, const QStringList &ownOptions,
+    BirthRecord(const CertificateKind &kind, const Captions &captions, const QStringList &ownOptions,
                 QList<QPair<int, int>> ownGroups, QWidget *parent);
 
     // Lays the shared part out; what the kind adds goes below `bodyBottom()` and beside the sex.

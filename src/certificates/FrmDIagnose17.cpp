@@ -20,7 +20,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec medicalAidReferral{
+const CertificateKind medicalAidReferral{
     .kind = QStringLiteral("17"),
     .caption = QStringLiteral("진료의뢰서(의료보호)"),
     .headCaption = QStringLiteral("의료보호(부조)진료의뢰서"),

@@ -16,7 +16,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec medicalOpinion{
+const CertificateKind medicalOpinion{
     .kind = QStringLiteral("00"),
     .caption = QStringLiteral("진 료 소 견 서"),
     .headCaption = QStringLiteral("진 료 소 견 서"),
@@ -32,7 +32,7 @@ const QString digitsOnlyResident = QStringLiteral("######-#######");
 
 FrmDiagnose0::FrmDiagnose0(QWidget *parent) : FrmDiagnose0(medicalOpinion, parent) {}
 
-FrmDiagnose0::FrmDiagnose0(const CertificateKindSpec &kind, QWidget *parent) : CertificateWindow(kind, parent)
+FrmDiagnose0::FrmDiagnose0(const CertificateKind &kind, QWidget *parent) : CertificateWindow(kind, parent)
 {
     for (int i = 0; i < 7; ++i)
         DiagText.append(new QLineEdit);

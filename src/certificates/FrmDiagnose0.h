@@ -26,7 +26,7 @@ public:
     QLabel *SSPanel13 = nullptr;            // the caption of the opinion lines
 
 protected:
-    FrmDiagnose0(const CertificateKindSpec &kind, QWidget *parent);
+    FrmDiagnose0(const CertificateKind &kind, QWidget *parent);
 
     FieldMap fields() override;
     PrintCells printCells() override;

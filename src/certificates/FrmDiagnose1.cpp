@@ -13,7 +13,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec referralLetter{
+const CertificateKind referralLetter{
     .kind = QStringLiteral("01"),
     .caption = QStringLiteral("진 료 의 뢰 서"),
     .headCaption = QStringLiteral("진 료 의 뢰 서"),

@@ -12,7 +12,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec surgeryRecord{
+const CertificateKind surgeryRecord{
     .kind = QStringLiteral("10"),
     .caption = QStringLiteral("수 술 기 록 부"),
     .headCaption = QStringLiteral("수 술 기 록 부"),

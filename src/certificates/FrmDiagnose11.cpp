@@ -1,8 +1,6 @@
 #include "FrmDiagnose11.h"
 
-#include "core/KoreanText.h"
 #include "core/ResidentNumber.h"
-#include "core/seams/Messages.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "core/seams/Clock.h"
@@ -20,7 +18,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec sequelaCertificate{
+const CertificateKind sequelaCertificate{
     .kind = QStringLiteral("11"),
     .caption = QStringLiteral("후 유 장 애 진 단 서"),
     .headCaption = QStringLiteral("장해진단서"),
@@ -253,18 +251,6 @@ QVector<CertificateRow> FrmDiagnose11::storedRows()
     for (const Field &field : fields())
         head.values.append({field.column, field.read(), QString()});
     QVector<CertificateRow> rows{head};
-
-    // A disease code is 8 bytes wide on the form: a longer one is cut, in the grid too, and the user is told.
-    QStringList cut;
-    for (int line = 1; line <= diagnoses().maxRows(); ++line) {
-        const QString code = diagnoses().text(1, line).trimmed();
-        if (AnsiLength(code) > codeBytes) {
-            diagnoses().setText(1, line, LeftBytes(code, codeBytes));
-            cut.append(QStringLiteral("%1행 %2 → %3").arg(line).arg(code, LeftBytes(code, codeBytes)));
-        }
-    }
-    if (!cut.isEmpty())
-        showMessage(QStringLiteral("상병 코드는 8자리까지 저장합니다.\n") + cut.join(u'\n'));
 
     const auto lineBlocks = [&rows](int section, const Sheet &grid, const QString &caption, bool withNames) {
         const int lines = grid.maxRows();

@@ -22,7 +22,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec admissionConfirmation{
+const CertificateKind admissionConfirmation{
     .kind = QStringLiteral("12"),
     .caption = QStringLiteral("입.퇴원 확인서"),
     .headCaption = QStringLiteral("입.퇴원 확인서"),

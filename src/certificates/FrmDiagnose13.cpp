@@ -14,7 +14,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec psychiatryChart{
+const CertificateKind psychiatryChart{
     .kind = QStringLiteral("13"),
     .caption = QStringLiteral("신경정신과 챠트화면"),
     .headCaption = QStringLiteral("신 경 정 신 과"),

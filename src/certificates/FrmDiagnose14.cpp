@@ -16,7 +16,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec treatmentConfirmation{
+const CertificateKind treatmentConfirmation{
     .kind = QStringLiteral("14"),
     .caption = QStringLiteral("진료확인서"),
     .headCaption = QStringLiteral("진료확인서"),

@@ -17,7 +17,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec englishCertificate{
+const CertificateKind englishCertificate{
     .kind = QStringLiteral("15"),
     .caption = QStringLiteral("영 문 진 단 서"),
     .headCaption = QStringLiteral("MEDICAL CERTIFICATION"),

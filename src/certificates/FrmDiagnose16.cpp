@@ -13,7 +13,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec englishCertificate2{
+const CertificateKind englishCertificate2{
     .kind = QStringLiteral("16"),
     .caption = QStringLiteral("영문진단서 (II)"),
     .headCaption = QStringLiteral("MEDICAL CERTIFICATION"),

@@ -15,7 +15,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec generalCertificate{
+const CertificateKind generalCertificate{
     .kind = QStringLiteral("02"),
     .caption = QStringLiteral("일 반 진 단 서"),
     .headCaption = QStringLiteral("진  단  서"),

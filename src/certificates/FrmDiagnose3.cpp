@@ -15,7 +15,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec injuryCertificate{
+const CertificateKind injuryCertificate{
     .kind = QStringLiteral("03"),
     .caption = QStringLiteral("상해진단서"),
     .headCaption = QStringLiteral("상해진단서"),

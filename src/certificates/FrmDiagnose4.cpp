@@ -17,7 +17,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec deathCertificate{
+const CertificateKind deathCertificate{
     .kind = QStringLiteral("04"),
     .caption = QStringLiteral("사망진단서          ※주의: 사망신고는 1월내에 관할 구청.시청.읍.면.동사무소에 신고하여야합니다."),
     .headCaption = QStringLiteral("사망진단서"),

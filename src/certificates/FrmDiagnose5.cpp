@@ -16,7 +16,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec birthCertificate{
+const CertificateKind birthCertificate{
     .kind = QStringLiteral("05"),
     .caption = QStringLiteral("출 생 증 명 서          ※ 주의 : 출생신고는 1월이내에 주소지의 읍.면.동사무소에 신고하여야 "
                               "합니다."),

@@ -13,7 +13,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec healthCertificate{
+const CertificateKind healthCertificate{
     .kind = QStringLiteral("06"),
     .caption = QStringLiteral("건 강 진 단 서"),
     .headCaption = QStringLiteral("건강진단서"),

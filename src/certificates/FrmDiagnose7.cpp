@@ -14,7 +14,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec stillbirthCertificate{
+const CertificateKind stillbirthCertificate{
     .kind = QStringLiteral("07"),
     .caption = QStringLiteral("사산(사태)증명서"),
     .headCaption = QStringLiteral("사산(사태)증명서"),

@@ -16,7 +16,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec militaryCertificate{
+const CertificateKind militaryCertificate{
     .kind = QStringLiteral("08"),
     .caption = QStringLiteral("병 사 용 진 단 서"),
     .headCaption = QStringLiteral("진  단  서"),

@@ -17,7 +17,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec disabilityCertificate{
+const CertificateKind disabilityCertificate{
     .kind = QStringLiteral("09"),
     .caption = QStringLiteral("심신장애자 진단서(청각,음성,언어,평형기능장애)"),
     .headCaption = QStringLiteral("진  단  서"),

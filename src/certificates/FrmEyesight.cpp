@@ -13,7 +13,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec disabledPersonCertificate{
+const CertificateKind disabledPersonCertificate{
     .kind = QStringLiteral("19"),
     .caption = QStringLiteral("심신장애자진단서"),
     .headCaption = QStringLiteral("심신장애자진단서 (시각장애)"),

@@ -13,7 +13,7 @@
 namespace qam {
 
 namespace {
-const CertificateKindSpec vaccinationCertificate{
+const CertificateKind vaccinationCertificate{
     .kind = QStringLiteral("18"),
     .caption = QStringLiteral("예방접종 확인서"),
     .headCaption = QStringLiteral("예방접종 확인서"),

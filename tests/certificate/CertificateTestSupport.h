@@ -208,4 +208,35 @@ inline bool insertCertificate(const QString &file, const QString &kind, const QS
     return db.execute(QStringLiteral("insert into diagnose (%1) values (%2)").arg(names, marks), values) == 1;
 }
 
+// Lets what the last key started finish: Enter in a cell editor is reported once the editor has closed, from the
+// event loop.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Keys as a keyboard gives them to the focused widget, one per character; Hangul as an input method commits it.
+// The first key on a grid opens its cell editor, which takes the rest.
+inline void typeKeys(const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        if (c.unicode() < 128 && c.isPrint())
+            QTest::keyClick(target, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A key pressed in the focused widget, and what it started finished.
+inline void pressKeyInFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        QTest::keyClick(focus, key, modifiers);
+    settle();
+}
+
 } // namespace certificatetest

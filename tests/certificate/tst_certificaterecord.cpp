@@ -14,7 +14,6 @@
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,28 +25,10 @@ using namespace qam;
 using namespace certificatetest;
 
 namespace {
-// Types into the focused widget as a keyboard does, one character per key press (Korean included): the first
-// key on a grid opens its cell editor, which takes the rest.
-void typeText(const QString &text)
-{
-    for (const QChar c : text) {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(focus, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(focus, &release);
-    }
-}
-
 void press(Qt::Key key)
 {
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus);
-    QTest::keyClick(focus, key);
-    // Enter in a cell editor is reported once the editor has closed, from the event loop.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    QVERIFY(QApplication::focusWidget());
+    pressKeyInFocus(key);
 }
 
 QString finding(int line)
@@ -126,7 +107,7 @@ private slots:
         QCOMPARE(findings->activeCol(), 3);
         QCOMPARE(findings->activeRow(), 1);
         for (int line = 1; line <= 13; ++line) {
-            typeText(finding(line));
+            typeKeys(finding(line));
             if (line < 13)
                 press(Qt::Key_Return);
         }
@@ -174,7 +155,7 @@ private slots:
             if (row >= grid->sheet()->maxRows() || !grid->takesInput(col, row + 1)
                 || grid->sheet()->format(col, row).type != CellType::Edit)
                 continue;
-            typeText(QStringLiteral("1"));
+            typeKeys(QStringLiteral("1"));
             press(Qt::Key_Return);
             QCOMPARE(grid->sheet()->text(col, row), QStringLiteral("1"));
             QVERIFY2(grid->activeRow() == row + 1 || grid->activeCol() != col,
@@ -197,7 +178,7 @@ private slots:
         for (int line = 1; line <= 2; ++line) {
             QCOMPARE(diagnoses->activeRow(), line);
             QCOMPARE(diagnoses->activeCol(), 1);
-            typeText(codes[line - 1]);
+            typeKeys(codes[line - 1]);
             press(Qt::Key_Return);
         }
         for (int line = 1; line <= 2; ++line)
@@ -287,7 +268,7 @@ private slots:
         window.DiagCombo[1]->clear();
         window.DiagCombo[1]->setFocus();
         window.DiagCombo[1]->editor()->setCursorPosition(0);
-        typeText(typed);
+        typeKeys(typed);
         messages.expect("날짜가 올바르지 않습니다");
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
@@ -314,7 +295,7 @@ private slots:
         showActive(window);
         window.applyHandOff(m_chart);
         window.DiagText[5]->setFocus();
-        typeText(QStringLiteral("보호자"));
+        typeKeys(QStringLiteral("보호자"));
         messages.expect("저장하지 않은 입력이 있습니다. 닫을까요?", answer);
         if (route == "Esc")
             QTest::keyClick(&window, Qt::Key_Escape);

@@ -64,8 +64,8 @@ private slots:
                     if (!grid->format(col, row).locked)
                         grid->setText(col, row, longest);
 
-        if (!window->kindSpec().savedMessage.isEmpty())
-            messages.expect(window->kindSpec().savedMessage);
+        if (!window->kindDeclaration().savedMessage.isEmpty())
+            messages.expect(window->kindDeclaration().savedMessage);
         messages.expect("출력", MessageAnswer::Yes);
         QTest::keyClick(window.get(), Qt::Key_Insert);
         // A record kept per patient is stored under its chart number.

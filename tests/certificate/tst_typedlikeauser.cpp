@@ -47,33 +47,6 @@ struct Entry {
     QString mask;                   // a masked field's mask (the forms print the value laid into it)
 };
 
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-// Keys as a keyboard gives them to the focused widget; Hangul as an input method commits it.
-void typeKeys(const QString &text)
-{
-    for (const QChar c : text) {
-        QWidget *target = QApplication::focusWidget();
-        if (!target)
-            return;
-        if (c.unicode() < 128 && c.isPrint())
-            QTest::keyClick(target, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-void pressInFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    if (QWidget *focus = QApplication::focusWidget())
-        QTest::keyClick(focus, key, modifiers);
-    settle();
-}
-
 // A long typed value as the messages show it.
 QString shortened(const QString &text)
 {
@@ -215,7 +188,7 @@ public:
         } else {
             saveAction = QStringLiteral("Ins");
         }
-        pressInFocus(Qt::Key_Insert);
+        pressKeyInFocus(Qt::Key_Insert);
     }
 
 private:
@@ -428,7 +401,7 @@ private:
     void retype(QWidget *widget)
     {
         settle(); // a masked field selects its text once it has the focus
-        pressInFocus(Qt::Key_A, Qt::ControlModifier);
+        pressKeyInFocus(Qt::Key_A, Qt::ControlModifier);
         auto *masked = qobject_cast<MaskedField *>(widget);
         auto *edit = qobject_cast<QLineEdit *>(widget);
         const bool digits = masked || !edit;
@@ -456,7 +429,7 @@ private:
 
     void pressEnterIn(QWidget *widget)
     {
-        pressInFocus(Qt::Key_Return);
+        pressKeyInFocus(Qt::Key_Return);
         QWidget *expected = target(widget);
         if (expected && focused() != expected)
             problems << QStringLiteral("Enter in %1 went to %2, not to %3").arg(describe(widget), describe(focused()), describe(expected));
@@ -519,7 +492,7 @@ private:
         Entry entry;
         entry.cell = true;
         // A kind storing its lines in rows of its own keeps every line of its grids.
-        entry.kept = field >= 0 || m_window.kindSpec().multiRow;
+        entry.kept = field >= 0 || m_window.kindDeclaration().multiRow;
         entry.column = field >= 0 ? m_fields[field].column : QString();
         entry.where = field >= 0 ? QStringLiteral("%1 (%2)").arg(entry.column, cellPlace(grid, col, row)) : cellPlace(grid, col, row);
         entry.value = [&sheet, col, row] { return sheet.text(col, row).trimmed(); };
@@ -561,12 +534,12 @@ private:
             entries.append(entry);
             const bool lineEnds = i + 1 == cells.size() || cells[i + 1].second != row;
             if (lineEnds) {
-                pressInFocus(Qt::Key_Return);
+                pressKeyInFocus(Qt::Key_Return);
                 continue;
             }
-            pressInFocus(Qt::Key_Tab);
+            pressKeyInFocus(Qt::Key_Tab);
             for (int tabs = 0; tabs < sheet.maxCols() && !cells.contains({grid->activeCol(), grid->activeRow()}); ++tabs)
-                pressInFocus(Qt::Key_Tab); // over the form's labels
+                pressKeyInFocus(Qt::Key_Tab); // over the form's labels
         }
     }
 
@@ -583,7 +556,7 @@ private:
         pressEnterIn(last);
         saveAction = QStringLiteral("Enter on the save button, where Enter in %1 leads").arg(describe(last));
         savedByButton = true;
-        pressInFocus(Qt::Key_Return);
+        pressKeyInFocus(Qt::Key_Return);
         return true;
     }
 };
@@ -607,7 +580,7 @@ class TestTypedLikeAUser : public QObject {
     // The patient as the reception gives it: handed over by the main menu, or its chart number typed.
     void enterPatient(CertificateWindow &window)
     {
-        if (window.kindSpec().takesHandOff) {
+        if (window.kindDeclaration().takesHandOff) {
             window.applyHandOff(m_chart);
         } else {
             QTest::mouseClick(window.chartField(), Qt::LeftButton);
@@ -619,11 +592,11 @@ class TestTypedLikeAUser : public QObject {
 
     QList<QVariantMap> storedRows(const CertificateWindow &window, const QString &yearNumber) const
     {
-        const CertificateKindSpec &spec = window.kindSpec();
-        if (spec.keyedByChart)
-            return rows(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {m_chart + spec.kind});
+        const CertificateKind &declared = window.kindDeclaration();
+        if (declared.keyedByChart)
+            return rows(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {m_chart + declared.kind});
         return rows(file("db/Diagnose.mdb"), "select * from diagnose where yy = ? and [no] = ? and sw = ?",
-                    {yearNumber.left(4), yearNumber.mid(4), spec.kind});
+                    {yearNumber.left(4), yearNumber.mid(4), declared.kind});
     }
 
     // Every kept value in its column: a field's as it is, a cell's text within its column (which may hold its
@@ -691,9 +664,9 @@ class TestTypedLikeAUser : public QObject {
         ScriptedMessages messages;
         messages.allowUnexpected(); // every question gets its default answer: the print question's is Yes
         std::unique_ptr<CertificateWindow> window(openKind(kind));
-        const CertificateKindSpec &spec = window->kindSpec();
+        const CertificateKind &declared = window->kindDeclaration();
         const QString header = QStringLiteral("kind %1 (%2), %3:\n  ")
-                                   .arg(kind, spec.printName, pass == Pass::Short ? QStringLiteral("short texts") : QStringLiteral("typed past every width"));
+                                   .arg(kind, declared.printName, pass == Pass::Short ? QStringLiteral("short texts") : QStringLiteral("typed past every width"));
         showActive(*window);
         if (QTest::currentTestFailed())
             return;
@@ -711,14 +684,14 @@ class TestTypedLikeAUser : public QObject {
         settle();
         if (printer.files.isEmpty() && reception.savedByButton) {
             problems << reception.saveAction + QStringLiteral(" did nothing (saved with Ins instead)");
-            pressInFocus(Qt::Key_Insert);
+            pressKeyInFocus(Qt::Key_Insert);
         }
         bool printAsked = false;
         for (qsizetype i = saidBefore; i < messages.shown().size(); ++i) {
             const Message &said = messages.shown().at(i);
             if (said.text.contains(QStringLiteral("출력")) && said.defaultAnswer == MessageAnswer::Yes)
                 printAsked = true;
-            else if (spec.savedMessage.isEmpty() || said.text != spec.savedMessage)
+            else if (declared.savedMessage.isEmpty() || said.text != declared.savedMessage)
                 problems << QStringLiteral("said at save: ") + shortened(said.text.simplified());
         }
         for (const QString &problem : std::as_const(problems))
@@ -745,7 +718,7 @@ class TestTypedLikeAUser : public QObject {
 
         // Printed again (F7), the stored certificate prints what the print at save held.
         const int pagesBefore = int(printer.printed.size());
-        pressInFocus(Qt::Key_F7);
+        pressKeyInFocus(Qt::Key_F7);
         if (printer.printed.size() == pagesBefore)
             found << QStringLiteral("F7 on the stored certificate printed nothing");
         else

@@ -68,8 +68,8 @@ void loadLayout(Sheet &sheet, const QString &file)
 }
 } // namespace
 
-CertificateWindow::CertificateWindow(const CertificateKindSpec &kind, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_spec(kind)
+CertificateWindow::CertificateWindow(const CertificateKind &kind, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_kind(kind)
 {
     setWindowTitle(kind.caption);
     resize(twips(15270), twips(11115));
@@ -104,12 +104,7 @@ QLabel *CertificateWindow::place(QWidget *control, const QString &label, int lef
 
 void CertificateWindow::addToPage(QWidget *control)
 {
-    if (auto *page = findChild<QWidget *>(QStringLiteral("pageContent"))) {
-        const QRect place = control->geometry();
-        control->setParent(page);
-        control->setGeometry(place);
-        control->show();
-    }
+    putOnPage(this, control);
 }
 
 void CertificateWindow::moveResidentField(const QString &label, const QString &mask, int left, int top, int width,
@@ -153,14 +148,14 @@ void CertificateWindow::buildCommonControls()
     m_chart->setMaxLength(15); // the patient master's chart numbers are up to 15 characters
     place(m_chart, QStringLiteral("병록번호"), 1050, 660, 1800, 300, 990);
     m_yearNumber = new MaskedField(QStringLiteral("####-####"), this);
-    QLabel *yearNumberLabel = place(m_yearNumber, m_spec.yearNumberCaption, 1050, 990, 1800, 300, 990);
-    if (m_spec.keyedByChart) { // no year-number: the chart number is the record's key
+    QLabel *yearNumberLabel = place(m_yearNumber, m_kind.yearNumberCaption, 1050, 990, 1800, 300, 990);
+    if (m_kind.keyedByChart) { // no year-number: the chart number is the record's key
         m_yearNumber->hide();
         yearNumberLabel->hide();
     }
     m_resident = new MaskedField(QStringLiteral("&&&&&&-&&&&&&&"), this);
     m_residentLabel = place(m_resident, QStringLiteral("주민등록번호"), 7290, 990, 2100, 300, 1300);
-    headTitle = new QLabel(m_spec.headCaption, this);
+    headTitle = new QLabel(m_kind.headCaption, this);
     QFont titleFont = headTitle->font();
     titleFont.setPointSize(18);
     titleFont.setBold(true);
@@ -168,7 +163,7 @@ void CertificateWindow::buildCommonControls()
     headTitle->setGeometry(twipsRect(3400, 700, 3400, 600));
     // A long title ("의료보호(부조)진료의뢰서") takes a smaller size rather than losing its ends.
     while (titleFont.pointSize() > 10
-           && QFontMetrics(titleFont).horizontalAdvance(m_spec.headCaption) > headTitle->width())
+           && QFontMetrics(titleFont).horizontalAdvance(m_kind.headCaption) > headTitle->width())
         titleFont.setPointSize(titleFont.pointSize() - 1);
     headTitle->setFont(titleFont);
 
@@ -180,7 +175,7 @@ void CertificateWindow::buildCommonControls()
     Option_Mode[0]->setGeometry(twipsRect(12200, 390, 1300, 280));
     Option_Mode[1]->setGeometry(twipsRect(13500, 390, 1300, 280));
     exclusiveGroup(Option_Mode, this);
-    if (m_spec.chartImport.chartNamesAlways || !m_spec.nameLanguage) { // no choice to offer
+    if (m_kind.chartImport.chartNamesAlways || !m_kind.nameLanguage) { // no choice to offer
         modeLabel->hide();
         for (QRadioButton *option : std::as_const(Option_Mode))
             option->hide();
@@ -188,8 +183,8 @@ void CertificateWindow::buildCommonControls()
 
     for (int i = 0; i < 2; ++i) {
         auto *sheet = new Sheet;
-        const int rows = i == 0 ? m_spec.diagnosisRows : m_spec.textRows;
-        sheet->setMaxCols(i == 0 ? 2 : m_spec.textColumns);
+        const int rows = i == 0 ? m_kind.diagnosisRows : m_kind.textRows;
+        sheet->setMaxCols(i == 0 ? 2 : m_kind.textColumns);
         sheet->setMaxRows(rows);
         DiagSheet.append(sheet);
         auto *view = new SheetView(this);
@@ -203,8 +198,8 @@ void CertificateWindow::buildCommonControls()
     DiagSheet[0]->setText(1, 0, QStringLiteral("코드"));
     DiagSheet[0]->setText(2, 0, QStringLiteral("상  병  명"));
     DiagSheet[1]->setColumnWidth(1, 123);
-    for (int col = 1; col <= m_spec.textLabelColumns; ++col)
-        for (int row = 1; row <= m_spec.textRows; ++row)
+    for (int col = 1; col <= m_kind.textLabelColumns; ++col)
+        for (int row = 1; row <= m_kind.textRows; ++row)
             DiagSheet[1]->setLocked(col, row, true);
     // Only Enter in the code column looks a code up (the grid reports it after the cell editor has closed);
     // leaving the cell any other way keeps the typed text as typed.
@@ -245,15 +240,15 @@ void CertificateWindow::buildCommonControls()
     m_phrases = new PhrasePanel(phraseView, this);
     m_issued = new IssuedListPanel(listView, this);
     connect(m_issued, &IssuedListPanel::reopen, this, &CertificateWindow::reopen);
-    m_issued->setColumns(m_spec.issuedList);
-    m_issued->setKeyedByChart(m_spec.keyedByChart);
-    if (m_spec.textRows > 0 && m_spec.phraseColumn > 0)
-        m_phrases->setTarget(DiagSheet[1], m_spec.phraseColumn, m_spec.phraseFirstRow,
+    m_issued->setColumns(m_kind.issuedList);
+    m_issued->setKeyedByChart(m_kind.keyedByChart);
+    if (m_kind.textRows > 0 && m_kind.phraseColumn > 0)
+        m_phrases->setTarget(DiagSheet[1], m_kind.phraseColumn, m_kind.phraseFirstRow,
                              [this](int) { DiagSpread[1]->setFocus(); });
-    if (m_spec.growableText) {
+    if (m_kind.growableText) {
         m_phrases->fillFirstBlankLine([this] { addTextLines(*DiagSheet[1], 1); });
     }
-    if (m_spec.enterAddsLine) {
+    if (m_kind.enterAddsLine) {
         connect(DiagSpread[1], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
             Sheet &lines = *DiagSheet[1];
             if ((key != Qt::Key_Return && key != Qt::Key_Enter) || DiagSpread[1]->activeRow() != lines.maxRows())
@@ -323,7 +318,7 @@ void CertificateWindow::initialise()
     // number the stored certificate does not hold.
     const FieldMap map = fields();
     m_resident->setReadOnly(std::none_of(map.begin(), map.end(), [this](const Field &field) { return field.control == m_resident; }));
-    if (m_spec.gridsShowEveryLine)
+    if (m_kind.gridsShowEveryLine)
         fitGridsToTheirLines();
     putControlsOnScrollingPage(this);
     fitWindowToScreen(this);
@@ -336,7 +331,7 @@ void CertificateWindow::fitGridsToTheirLines()
     const QString caption = m_captions.value(DiagSpread[1]);
     for (int col = 1; col <= DiagSheet[1]->maxCols(); ++col)
         if (DiagSheet[1]->text(col, 0).isEmpty())
-            DiagSheet[1]->setText(col, 0, col == m_spec.phraseColumn ? (caption.isEmpty() ? QStringLiteral("소  견") : caption)
+            DiagSheet[1]->setText(col, 0, col == m_kind.phraseColumn ? (caption.isEmpty() ? QStringLiteral("소  견") : caption)
                                                                    : QStringLiteral(" "));
     // Every line of a grid shows without scrolling, so nothing prints that the user did not see: a grid taller
     // than its place pushes what lies below it down, and the window grows by as much.
@@ -404,35 +399,35 @@ bool CertificateWindow::hasUnsavedInput()
 
 void CertificateWindow::buildFooter()
 {
-    if (m_spec.footer == FooterStyle::Own)
+    if (m_kind.footer == FooterStyle::Own)
         return; // the kind fills and places its footer panels itself
     const auto s = [](int code) { return Setup::text(code); };
     QStringList lines;
-    if (m_spec.footer == FooterStyle::A) {
+    if (m_kind.footer == FooterStyle::A) {
         lines = {QStringLiteral("의 료  기 관 : ") + s(2) + QStringLiteral("  ") + s(6),
                  QStringLiteral("주소 및 명칭 : ") + s(8) + u' ' + s(9), QStringLiteral("전화 및 Fax  : ") + s(10),
                  QStringLiteral("면 허 번 호  : 제 ") + s(3) + QStringLiteral("호     의사성명 : ") + s(11)
                      + QStringLiteral("  (인)")};
-    } else if (m_spec.footer == FooterStyle::B) {
+    } else if (m_kind.footer == FooterStyle::B) {
         lines = {QStringLiteral("담당의사 : ") + s(11) + QStringLiteral("  (서명 또는 날인)        면허번호 제 ") + s(3)
                      + QStringLiteral("호"),
                  QStringLiteral("요양기관 지정번호 : ") + s(2), QStringLiteral("명    칭 : ") + s(6), QString()};
     }
     for (int i = 0; i < DiagPanel.size(); ++i) {
         DiagPanel[i]->setText(lines.value(i));
-        DiagPanel[i]->setGeometry(twipsRect(1410, m_spec.footerTop + 330 * i, 8000, 300));
+        DiagPanel[i]->setGeometry(twipsRect(1410, m_kind.footerTop + 330 * i, 8000, 300));
     }
-    const int bottom = twips(m_spec.footerTop + 330 * int(DiagPanel.size()) + 300);
+    const int bottom = twips(m_kind.footerTop + 330 * int(DiagPanel.size()) + 300);
     if (bottom > height())
         resize(width(), bottom);
 }
 
 void CertificateWindow::LoadWindowTemplates()
 {
-    if (m_spec.ownPrintLayout.isEmpty())
-        loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_spec.kind.toInt()));
+    if (m_kind.ownPrintLayout.isEmpty())
+        loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_kind.kind.toInt()));
     else
-        loadOwnLayout(PrintSpread, m_spec.ownPrintLayout);
+        loadOwnLayout(PrintSpread, m_kind.ownPrintLayout);
     loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
     loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
     loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
@@ -444,7 +439,7 @@ void CertificateWindow::LoadWindowTemplates()
 PrintCells CertificateWindow::diagnosisCells(int firstRow, int nameCol, int codeCol) const
 {
     PrintCells cells;
-    for (int i = 1; i <= m_spec.diagnosisRows; ++i) {
+    for (int i = 1; i <= m_kind.diagnosisRows; ++i) {
         cells.append({.row = firstRow + i - 1, .col = nameCol, .text = [this, i] { return DiagSheet[0]->text(2, i).trimmed(); }});
         cells.append({.row = firstRow + i - 1, .col = codeCol, .text = [this, i] { return DiagSheet[0]->text(1, i).trimmed(); }});
     }
@@ -454,7 +449,7 @@ PrintCells CertificateWindow::diagnosisCells(int firstRow, int nameCol, int code
 PrintCells CertificateWindow::textLineCells(int firstRow, int col, int gridCol) const
 {
     PrintCells cells;
-    for (int i = 1; i <= m_spec.textRows; ++i)
+    for (int i = 1; i <= m_kind.textRows; ++i)
         cells.append({.row = firstRow + i - 1, .col = col, .text = [this, i, gridCol] { return DiagSheet[1]->text(gridCol, i).trimmed(); }});
     return cells;
 }
@@ -479,7 +474,7 @@ bool CertificateWindow::chartNamesChosen() const
 
 void CertificateWindow::setCaptionState(const QString &state)
 {
-    setWindowTitle(m_spec.caption + state);
+    setWindowTitle(m_kind.caption + state);
 }
 
 void CertificateWindow::ResetCertificateWindow()
@@ -491,23 +486,23 @@ void CertificateWindow::ResetCertificateWindow()
     m_new = true;
     m_loadedNumber.clear();
     resetKindFields();
-    SSTab1->setCurrentIndex(m_spec.tabAfterReset);
+    SSTab1->setCurrentIndex(m_kind.tabAfterReset);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
-    DiagSheet[0]->setMaxRows(m_spec.diagnosisRows); // a kind that loads more lines starts over with its own
-    for (int grid = m_spec.textKeptOnReset ? 2 : 1; grid < DiagSheet.size(); ++grid)
+    DiagSheet[0]->setMaxRows(m_kind.diagnosisRows); // a kind that loads more lines starts over with its own
+    for (int grid = m_kind.textKeptOnReset ? 2 : 1; grid < DiagSheet.size(); ++grid)
         DiagSheet[grid]->clearUnlockedText(); // the form's fixed texts stay
-    if (m_spec.resetClearsChart)
+    if (m_kind.resetClearsChart)
         m_chart->clear();
-    if (m_spec.growableText)
-        DiagSheet[1]->setMaxRows(m_spec.textRows);
+    if (m_kind.growableText)
+        DiagSheet[1]->setMaxRows(m_kind.textRows);
     setCaptionState(QString());
-    m_issued->LoadIssuedList(m_spec.kind);
+    m_issued->LoadIssuedList(m_kind.kind);
     markSaved();
 }
 
 void CertificateWindow::applyHandOff(const QString &chart)
 {
-    if (!m_spec.takesHandOff || !mayDiscardInput())
+    if (!m_kind.takesHandOff || !mayDiscardInput())
         return;
     ResetCertificateWindow();
     QCoreApplication::processEvents();
@@ -542,8 +537,8 @@ void CertificateWindow::chartEntered()
                 PersonSpread4.setText(col, row, text);
         }
     }
-    if (m_spec.keyedByChart) {
-        m_new = !(!chart.isEmpty() && LoadChartRecord(chart, m_spec.kind));
+    if (m_kind.keyedByChart) {
+        m_new = !(!chart.isEmpty() && LoadChartRecord(chart, m_kind.kind));
         if (!m_new)
             showStoredFields();
         setCaptionState(m_new ? QString() : storedState);
@@ -553,13 +548,13 @@ void CertificateWindow::chartEntered()
         return;
     }
     bool exhausted = false;
-    m_proposedNumber = NextCertificateNumber(issueDate(), m_spec.kind, &exhausted);
+    m_proposedNumber = NextCertificateNumber(issueDate(), m_kind.kind, &exhausted);
     m_yearNumber->setValue(m_proposedNumber);
     m_loadedNumber.clear();
     if (exhausted)
-        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_spec.printName));
+        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_kind.printName));
     m_new = true;
-    if (m_spec.chartImport.onChartEntered)
+    if (m_kind.chartImport.onChartEntered)
         loadChartDiagnoses();
     patientEntered(chart);
     markSaved();
@@ -576,7 +571,7 @@ void CertificateWindow::EnterDiagnosisCode(int row)
     }
     for (int col = 1; col <= diagnoses.maxCols(); ++col)
         diagnoses.setText(col, row, QString());
-    const DiagnosisLookup found = LookUpDiagnosisCode(text, m_spec.typedCodeVariant);
+    const DiagnosisLookup found = LookUpDiagnosisCode(text, m_kind.typedCodeVariant);
     if (found.found) {
         diagnoses.setText(1, row, found.shownCode);
         diagnoses.setText(2, row, found.name);
@@ -589,7 +584,7 @@ void CertificateWindow::SSTab1_Click(int tab)
     if (tab == 1)
         m_issued->showList();
     const QString chart = m_chart->text().trimmed();
-    if (tab != 2 || m_chartTabLoaded || chart.isEmpty() || !m_spec.chartTabLoads)
+    if (tab != 2 || m_chartTabLoaded || chart.isEmpty() || !m_kind.chartTabLoads)
         return;
     m_chartTabLoaded = true;
     m_chartHistory->setMonthClickEnabled(chartMonthClicks());
@@ -598,11 +593,11 @@ void CertificateWindow::SSTab1_Click(int tab)
 
 void CertificateWindow::loadChartDiagnoses()
 {
-    if (m_spec.diagnosisRows <= 0)
+    if (m_kind.diagnosisRows <= 0)
         return;
-    const ChartImport &import = m_spec.chartImport;
+    const ChartImport &import = m_kind.chartImport;
     const QVector<ChartDiagnosis> diagnoses =
-        LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(), import.lines > 0 ? import.lines : m_spec.diagnosisRows,
+        LoadChartDiagnoses(m_chart->text(), chartMonthField()->text(), import.lines > 0 ? import.lines : m_kind.diagnosisRows,
                            import.chartNamesAlways || chartNamesChosen(), import.stopAtBlankCode);
     for (int i = 0; i < diagnoses.size(); ++i) {
         DiagSheet[0]->setText(1, i + 1, diagnoses.at(i).code);
@@ -612,8 +607,8 @@ void CertificateWindow::loadChartDiagnoses()
 
 void CertificateWindow::yearNumberEntered()
 {
-    if (m_spec.yearNumberLoads)
-        ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
+    if (m_kind.yearNumberLoads)
+        ShowCertificate(certificateKey(m_yearNumber->value(), m_kind.kind));
     QWidget *next = m_resident;
     for (const auto &[from, to] : enterOrder())
         if (from == m_yearNumber)
@@ -623,14 +618,14 @@ void CertificateWindow::yearNumberEntered()
 
 void CertificateWindow::ShowCertificate(const QString &key)
 {
-    const QString yearNumber = key.left(key.size() - m_spec.kind.size());
-    if (m_spec.multiRow) {
-        const QVector<StoredRow> rows = LoadCertificateRows(yearNumber, m_spec.kind);
+    const QString yearNumber = key.left(key.size() - m_kind.kind.size());
+    if (m_kind.multiRow) {
+        const QVector<StoredRow> rows = LoadCertificateRows(yearNumber, m_kind.kind);
         if (rows.isEmpty()) {
             setCaptionState(newState);
             m_new = true;
             m_loadedNumber.clear();
-            if (m_spec.chartImport.onNewYearNumber)
+            if (m_kind.chartImport.onNewYearNumber)
                 loadChartDiagnoses();
             return;
         }
@@ -642,11 +637,11 @@ void CertificateWindow::ShowCertificate(const QString &key)
         markSaved();
         return;
     }
-    if (!LoadCertificate(yearNumber, m_spec.kind)) {
+    if (!LoadCertificate(yearNumber, m_kind.kind)) {
         setCaptionState(newState);
         m_new = true;
         m_loadedNumber.clear();
-        if (m_spec.chartImport.onNewYearNumber)
+        if (m_kind.chartImport.onNewYearNumber)
             loadChartDiagnoses();
         return;
     }
@@ -701,7 +696,7 @@ bool CertificateWindow::mayDiscardInput()
 {
     commitTypedInput();
     return !hasUnsavedInput()
-           || askYes(QStringLiteral("저장하지 않은 입력이 있습니다. 닫을까요?"), m_spec.caption.simplified(), MessageAnswer::No);
+           || askYes(QStringLiteral("저장하지 않은 입력이 있습니다. 닫을까요?"), m_kind.caption.simplified(), MessageAnswer::No);
 }
 
 void CertificateWindow::DiagCom_Click(int index)
@@ -744,11 +739,11 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         return false;
     const bool preview = then == AfterSave::PreviewAndPrint;
     const bool asked = then != AfterSave::AskToPrint;
-    if (m_spec.keyedByChart) {
+    if (m_kind.keyedByChart) {
         if (m_chart->text().trimmed().isEmpty() || !hasWhatToStore())
             return false;
         StoreCertificateFields();
-        const int error = SaveChartRecord(m_chart->text(), m_spec.kind);
+        const int error = SaveChartRecord(m_chart->text(), m_kind.kind);
         if (error > 0) {
             if (!isValueRefusal(error))
                 showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
@@ -765,34 +760,34 @@ bool CertificateWindow::saveCertificate(AfterSave then)
     }
     const QString yearNumber = m_yearNumber->value();
     if (yearNumber.size() != 8) {
-        showMessage(m_spec.yearNumberMessage);
+        showMessage(m_kind.yearNumberMessage);
         return false;
     }
     // Only the number the window proposed moves on when another workstation took it meanwhile; a number the
     // user typed is the user's choice, and an existing one is overwritten after asking.
     const bool proposed = m_new && yearNumber == m_proposedNumber;
-    const bool stored = m_spec.multiRow ? CertificateRowsExist(yearNumber, m_spec.kind)
-                                        : CertificateExists(yearNumber, m_spec.kind);
+    const bool stored = m_kind.multiRow ? CertificateRowsExist(yearNumber, m_kind.kind)
+                                        : CertificateExists(yearNumber, m_kind.kind);
     if (m_new && !proposed && stored) {
         if (!askYes(QStringLiteral("이미 발급된 년번호입니다. 덮어쓰시겠습니까?"), {}, MessageAnswer::No))
             return false;
     }
     CertificateSave saved;
-    if (m_spec.multiRow) {
-        saved = SaveCertificateRows(yearNumber, m_spec.kind, proposed, storedRows());
+    if (m_kind.multiRow) {
+        saved = SaveCertificateRows(yearNumber, m_kind.kind, proposed, storedRows());
     } else {
         StoreCertificateFields();
         QStringList columns;
-        if (m_spec.namedColumnsOnly) {
+        if (m_kind.namedColumnsOnly) {
             columns.append(QStringLiteral("tt10"));
             for (const Field &field : fields())
                 columns.append(field.column);
         }
-        saved = SaveCertificate(yearNumber, m_spec.kind, proposed, columns);
+        saved = SaveCertificate(yearNumber, m_kind.kind, proposed, columns);
     }
     if (saved.exhausted) {
         showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지). 저장하지 않았습니다.")
-                        .arg(yearNumber.left(4), m_spec.printName));
+                        .arg(yearNumber.left(4), m_kind.printName));
         return false;
     }
     if (saved.error > 0) {
@@ -810,8 +805,8 @@ bool CertificateWindow::saveCertificate(AfterSave then)
     m_new = false;
     m_loadedNumber = saved.yearNumber;
     markSaved();
-    if (!m_spec.savedMessage.isEmpty())
-        showMessage(m_spec.savedMessage);
+    if (!m_kind.savedMessage.isEmpty())
+        showMessage(m_kind.savedMessage);
     const bool printed = printStoredCertificate(preview, asked);
     QCoreApplication::processEvents();
     ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window
@@ -856,8 +851,8 @@ bool CertificateWindow::PrintCertificate(bool preview)
 
 bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
 {
-    const QString question = m_spec.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_spec.printQuestion;
-    const QString title = m_spec.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_spec.printTitle;
+    const QString question = m_kind.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_kind.printQuestion;
+    const QString title = m_kind.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_kind.printTitle;
     if (!asked && !askYes(question, title))
         return false;
     const int sheets = printSheetCount();
@@ -865,7 +860,7 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
     if (sheets == 1 && (PrintSpread.maxRows() == 0 || PrintSpread.maxCols() == 0)
         && &printSheet(0) == &PrintSpread) {
         // Never a blank page reported as printed.
-        showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_spec.kind.toInt()));
+        showMessage(QStringLiteral("출력 양식 diagprint%1.ss2 을(를) 읽을 수 없어 출력하지 않았습니다.").arg(m_kind.kind.toInt()));
         return false;
     }
     if ((preview || Setup::text(Setup::PrintPreviewCode) == QStringLiteral("1")) && printPreview()
@@ -875,12 +870,12 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
     const int copies = p_Combo1->currentIndex() + 1;
     // The copy is kept before any paper is printed: a certificate is never handed out without it.
     QString error;
-    if (!ArchivePrint(document, archivedCopy(m_spec.keyedByChart ? QString() : reference, copies), &error)) {
+    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error)) {
         showMessage(error);
         return false;
     }
     for (int copy = 1; copy <= copies; ++copy) {
-        if (!printTarget().printDocument(document, {QStringLiteral("diagprint%1").arg(m_spec.kind.toInt()), reference, copy},
+        if (!printTarget().printDocument(document, {QStringLiteral("diagprint%1").arg(m_kind.kind.toInt()), reference, copy},
                                          &error)) {
             showMessage(error);
             return false;
@@ -892,7 +887,7 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
 ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copies)
 {
     ArchivedCopy copy;
-    copy.kind = m_spec.kind;
+    copy.kind = m_kind.kind;
     copy.yearNumber = yearNumber;
     copy.chart = m_chart->text().trimmed();
     copy.issueDate = issueDate();
@@ -904,7 +899,7 @@ ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copi
 QString CertificateWindow::shownPatientName()
 {
     for (const Field &field : fields()) {
-        if (field.column.compare(m_spec.issuedList.nameColumn, Qt::CaseInsensitive) == 0)
+        if (field.column.compare(m_kind.issuedList.nameColumn, Qt::CaseInsensitive) == 0)
             return field.read().trimmed();
     }
     return {};
@@ -915,24 +910,24 @@ void CertificateWindow::deleteCertificate()
     // Only the stored certificate the window shows is deleted: a number typed but never shown may be another
     // patient's certificate.
     const bool chosen = !m_chart->text().trimmed().isEmpty()
-                        && (m_spec.keyedByChart || m_yearNumber->value().trimmed().size() == 8);
-    if (!chosen && !m_spec.nothingToDeleteMessage.isEmpty()) {
-        showMessage(m_spec.nothingToDeleteMessage);
+                        && (m_kind.keyedByChart || m_yearNumber->value().trimmed().size() == 8);
+    if (!chosen && !m_kind.nothingToDeleteMessage.isEmpty()) {
+        showMessage(m_kind.nothingToDeleteMessage);
         return;
     }
-    if (!chosen || m_new || (!m_spec.keyedByChart && m_loadedNumber.isEmpty())) {
+    if (!chosen || m_new || (!m_kind.keyedByChart && m_loadedNumber.isEmpty())) {
         showMessage(QStringLiteral("삭제할 자료가 없습니다."));
         return;
     }
-    const QString number = m_spec.keyedByChart ? m_chart->text().trimmed()
+    const QString number = m_kind.keyedByChart ? m_chart->text().trimmed()
                                                : MaskedField::formatted(QStringLiteral("####-####"), m_loadedNumber);
     const QString name = shownPatientName();
     const QString whose = name.isEmpty() ? number : QStringLiteral("%1 %2 님").arg(number, name);
     if (!askYes(QStringLiteral("%1의 %2를 지웁니다.").arg(whose, printName()), QStringLiteral("자료 삭제"), MessageAnswer::No))
         return;
-    const int error = m_spec.keyedByChart ? DeleteChartRecords(m_chart->text(), m_spec.kind)
-                      : m_spec.multiRow   ? DeleteCertificateRows(m_loadedNumber, m_spec.kind)
-                                          : DeleteCertificate(m_loadedNumber, m_spec.kind);
+    const int error = m_kind.keyedByChart ? DeleteChartRecords(m_chart->text(), m_kind.kind)
+                      : m_kind.multiRow   ? DeleteCertificateRows(m_loadedNumber, m_kind.kind)
+                                          : DeleteCertificate(m_loadedNumber, m_kind.kind);
     if (error > 0) {
         showMessage(QStringLiteral("데이타베이스 확인"));
         return;
@@ -967,9 +962,9 @@ void CertificateWindow::reopen(const QString &chart, const QString &yearNumber)
     m_chart->setText(chart);
     chartEntered();
     QCoreApplication::processEvents();
-    if (!m_spec.keyedByChart) { // a record kept per patient came with its chart number
+    if (!m_kind.keyedByChart) { // a record kept per patient came with its chart number
         m_yearNumber->setValue(QString(yearNumber).remove(u'-'));
-        ShowCertificate(certificateKey(m_yearNumber->value(), m_spec.kind));
+        ShowCertificate(certificateKey(m_yearNumber->value(), m_kind.kind));
     }
     if (QWidget *first = firstTextField())
         first->setFocus();
@@ -1004,7 +999,7 @@ bool CertificateWindow::eventFilter(QObject *watched, QEvent *event)
     const bool dateField = qobject_cast<DateField *>(static_cast<QWidget *>(watched)->parentWidget()) != nullptr;
     // Down moves on from text fields only: lists and boxes keep their own Down.
     const bool textField = qobject_cast<QLineEdit *>(watched) != nullptr;
-    if (key == Qt::Key_Up && m_spec.upMovesBack && textField) {
+    if (key == Qt::Key_Up && m_kind.upMovesBack && textField) {
         for (const auto &[from, to] : enterOrder()) {
             if (to == watched) {
                 from->setFocus();

@@ -40,7 +40,7 @@ struct ChartImport {
 };
 
 // What a certificate kind is: its code, captions, footer and grids.
-struct CertificateKindSpec {
+struct CertificateKind {
     QString kind;          // "02"
     QString caption;       // the window's designed caption, "일 반 진 단 서"
     QString headCaption;   // the form's title on screen, "진  단  서"
@@ -125,7 +125,7 @@ public:
     IssuedListPanel *issued() const { return m_issued; }
     ChartHistoryPanel *chartHistory() const { return m_chartHistory; }
     void SSTab1_Click(int tab);
-    const CertificateKindSpec &kindSpec() const { return m_spec; }
+    const CertificateKind &kindDeclaration() const { return m_kind; }
     bool shownAsNew() const { return m_new; }
     // The user changed a field since the window was reset, filled from a chart, loaded or saved.
     bool hasUnsavedInput();
@@ -150,7 +150,7 @@ public:
     QList<QPair<QWidget *, QWidget *>> declaredEnterOrder() const { return enterOrder(); }
 
 protected:
-    CertificateWindow(const CertificateKindSpec &kind, QWidget *parent = nullptr);
+    CertificateWindow(const CertificateKind &kind, QWidget *parent = nullptr);
     // Builds the common part and loads the window; the kind's constructor calls it after creating its controls.
     void initialise();
 
@@ -165,7 +165,7 @@ protected:
     // Whether a click on a month of the chart tab shows that month (not in every kind).
     virtual bool chartMonthClicks() const { return true; }
     // The name the print question and its title are made of ("일반진단서를 출력 합니다.", "일반진단서 출력").
-    virtual QString printName() const { return m_spec.printName; }
+    virtual QString printName() const { return m_kind.printName; }
     // Last changes to the print sheet before it prints (a footer of the kind's own).
     virtual void preparePrintSheet(Sheet &) {}
     // What Enter in a field does before the focus moves on (a lookup).
@@ -252,7 +252,7 @@ private:
     void markSaved(); // what the fields hold now counts as nothing to lose
     void showStoredPatientNumber();
 
-    CertificateKindSpec m_spec;
+    CertificateKind m_kind;
     QLineEdit *m_chart = nullptr;
     MaskedField *m_yearNumber = nullptr;
     MaskedField *m_resident = nullptr;

@@ -146,33 +146,22 @@ void SheetView::moveToNextLine()
     const int col = activeCol(), edited = activeRow();
     // The next line that takes input: a form's label lines in between are passed over.
     int row = edited + 1;
-    while (row <= m_sheet->maxRows() && !lineTakesInput(row))
+    while (row <= m_sheet->maxRows() && firstInputCol(row) == 0)
         ++row;
     if (row > m_sheet->maxRows())
         return;
     // After the line's last input cell the next line starts at its first, as a typewriter's return does; from
     // any other cell Enter goes straight down.
-    bool lastOfLine = true;
-    for (int c = col + 1; c <= m_sheet->maxCols() && lastOfLine; ++c)
-        lastOfLine = !takesInput(c, edited);
-    if (!lastOfLine && takesInput(col, row)) {
-        setCurrentIndex(m_model->cellIndex(col, row));
-        return;
-    }
-    for (int c = 1; c <= m_sheet->maxCols(); ++c) {
-        if (takesInput(c, row)) {
-            setCurrentIndex(m_model->cellIndex(c, row));
-            return;
-        }
-    }
+    const bool lastOfLine = firstInputCol(edited, col + 1) == 0;
+    setCurrentIndex(m_model->cellIndex(!lastOfLine && takesInput(col, row) ? col : firstInputCol(row), row));
 }
 
-bool SheetView::lineTakesInput(int row) const
+int SheetView::firstInputCol(int row, int from) const
 {
-    for (int col = 1; col <= m_sheet->maxCols(); ++col)
+    for (int col = from; m_sheet && col <= m_sheet->maxCols(); ++col)
         if (takesInput(col, row))
-            return true;
-    return false;
+            return col;
+    return 0;
 }
 
 bool SheetView::takesInput(int col, int row) const
@@ -188,14 +177,11 @@ bool SheetView::takesInput(int col, int row) const
 
 void SheetView::enterAtFirstInputCell()
 {
-    if (!m_sheet)
-        return;
-    for (int row = 1; row <= m_sheet->maxRows(); ++row)
-        for (int col = 1; col <= m_sheet->maxCols(); ++col)
-            if (takesInput(col, row)) {
-                setCurrentIndex(m_model->cellIndex(col, row));
-                return;
-            }
+    for (int row = 1; m_sheet && row <= m_sheet->maxRows(); ++row)
+        if (const int col = firstInputCol(row)) {
+            setCurrentIndex(m_model->cellIndex(col, row));
+            return;
+        }
 }
 
 void SheetView::focusInEvent(QFocusEvent *event)

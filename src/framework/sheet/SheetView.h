@@ -58,7 +58,8 @@ private:
     void applyGeometry();
     void followActiveCell(int col, int row);
     void moveToNextLine();
-    bool lineTakesInput(int row) const;
+    // The first column from `from` on where line `row` takes input; 0 when none does.
+    int firstInputCol(int row, int from = 1) const;
 
     QPointer<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;

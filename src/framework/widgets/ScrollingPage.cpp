@@ -21,6 +21,16 @@ QWidget *pageOf(QWidget *window)
     auto *area = window->findChild<QScrollArea *>(QStringLiteral("page"), Qt::FindDirectChildrenOnly);
     return area ? area->widget() : nullptr;
 }
+
+// A control moved onto the page keeps its place and whether it shows.
+void moveOnto(QWidget *page, QWidget *control)
+{
+    const QRect place = control->geometry();
+    const bool hidden = control->isHidden();
+    control->setParent(page);
+    control->setGeometry(place);
+    control->setVisible(!hidden);
+}
 } // namespace
 
 QScrollArea *putControlsOnScrollingPage(QWidget *window)
@@ -30,13 +40,8 @@ QScrollArea *putControlsOnScrollingPage(QWidget *window)
     page->setFixedSize(window->size());
     const QList<QWidget *> controls = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *control : controls) {
-        if (control->isWindow())
-            continue;
-        const QRect place = control->geometry();
-        const bool hidden = control->isHidden();
-        control->setParent(page);
-        control->setGeometry(place);
-        control->setVisible(!hidden);
+        if (!control->isWindow())
+            moveOnto(page, control);
     }
     auto *area = new QScrollArea(window);
     area->setObjectName(QStringLiteral("page"));
@@ -52,6 +57,12 @@ QScrollArea *putControlsOnScrollingPage(QWidget *window)
             area->ensureWidgetVisible(now, 8, 8);
     });
     return area;
+}
+
+void putOnPage(QWidget *window, QWidget *control)
+{
+    if (QWidget *page = pageOf(window))
+        moveOnto(page, control);
 }
 
 void limitWindowSize(QWidget *window, int maxWidth, int maxHeight)

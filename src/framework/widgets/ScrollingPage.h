@@ -13,6 +13,9 @@ namespace qam {
 // Called once the window's controls are placed.
 QScrollArea *putControlsOnScrollingPage(QWidget *window);
 
+// Puts a control made after the others onto the window's page, where it scrolls with them.
+void putOnPage(QWidget *window, QWidget *control);
+
 // Makes a window with a scrolling page no wider and taller than `maxWidth` x `maxHeight` pixels (its frame
 // included), never larger than its page; at least a usable size. A window without such a page is left alone.
 void limitWindowSize(QWidget *window, int maxWidth, int maxHeight);
