@@ -179,8 +179,12 @@ void frmDiagnose::CmdDiag_Click(int index)
     QWidget *window = m_windows.show(index);
     if (window)
         keepAboveMenu(window);
-    if (auto *target = dynamic_cast<HandOffTarget *>(window); target && !handOff().HandOffChart.isEmpty())
-        target->applyHandOff(handOff().HandOffChart);
+    if (auto *target = dynamic_cast<HandOffTarget *>(window)) {
+        if (handOff().HandOffChart.isEmpty())
+            target->openWithoutPatient();
+        else
+            target->applyHandOff(handOff().HandOffChart);
+    }
 }
 
 void frmDiagnose::keepAboveMenu(QWidget *window)

@@ -25,7 +25,7 @@ const CertificateKind sequelaCertificate{
     .printName = QStringLiteral("후유장애진단서"),
     .footer = FooterStyle::B,
     .footerTop = 10900,
-    .diagnosisRows = FrmDiagnose11::linesPerBlock,
+    .diagnosisRows = FrmDiagnose11::printedLines,
     .textRows = FrmDiagnose11::linesPerBlock,
     .textColumns = 1,
     .phraseColumn = 1,
@@ -34,6 +34,7 @@ const CertificateKind sequelaCertificate{
                    .firstRowsOnly = true, .spareRows = 50},
     .multiRow = true,
     .growableText = true,
+    .enterAddsLine = true,
     .gridsShowEveryLine = false,
 };
 
@@ -138,7 +139,7 @@ FrmDiagnose11::FrmDiagnose11(QWidget *parent) : CertificateWindow(sequelaCertifi
     place(dates[2], QStringLiteral("장해진단일"), 7000, 2340, 1400, 300, 1100);
     place(DiagSpread[0], QStringLiteral("상 병 명"), 1410, 2700, 7800, 1350);
     place(DiagSpread[1], QStringLiteral("주요치료경과\n현증및기왕증\n주요검사소견"), 1410, 4110, 7800, 1350);
-    place(addGrid(linesPerBlock, 1), QStringLiteral("상하지,수,족,\n척추관절의\n운동범위"), 1410, 5520, 7800, 1100);
+    place(addGrid(printedLines, 1), QStringLiteral("상하지,수,족,\n척추관절의\n운동범위"), 1410, 5520, 7800, 1100);
     place(addGrid(5, 7), QStringLiteral("시        력"), 1410, 6680, 5390, 1700);
     place(addGrid(5, 4), QStringLiteral("청\n\n력"), 7300, 6680, 1910, 1700, 450);
     place(addGrid(mcBrideRowsAfterReset, 6), QStringLiteral("액브라이드식\n장해평가"), 1410, 8440, 7800, 1650);
@@ -310,9 +311,10 @@ void FrmDiagnose11::showStoredRows(const QVector<StoredRow> &rows)
             }
         }
     }
-    for (Sheet *grid : {&diagnoses(), &treatment(), &motion()})
-        if (grid->maxRows() == 0)
-            grid->setMaxRows(10);
+    // Lines come back packed: each grid gets at least the blank lines a new certificate has, to write more in.
+    for (Sheet *grid : {&diagnoses(), &motion()})
+        grid->setMaxRows(std::max(grid->maxRows(), printedLines));
+    treatment().setMaxRows(std::max(treatment().maxRows(), linesPerBlock));
     if (mcBride().maxRows() < 4)
         mcBride().setMaxRows(mcBrideRowsAfterReset);
     for (int row = mcBrideHeadRows + 1; row <= mcBride().maxRows(); ++row)
@@ -408,7 +410,7 @@ void FrmDiagnose11::resetKindFields()
     for (MaskedField *date : std::as_const(dates))
         date->clear();
     DiagDate->setDate(Clock::today());
-    motion().setMaxRows(linesPerBlock);
+    motion().setMaxRows(printedLines);
     mcBride().setMaxRows(mcBrideRowsAfterReset);
     for (int row = mcBrideHeadRows + 1; row <= mcBride().maxRows(); ++row)
         mcBride().setLocked(1, row, true);

@@ -35,6 +35,8 @@ public:
 
     static constexpr int linesPerBlock = 20, mcBridePerBlock = 10, mcBrideHeadRows = 2;
     static constexpr int firstPageTreatment = 8, pageTreatment = 50;
+    // The diagnosis and range-of-motion lines the first page holds (two columns of six): the grids take as many.
+    static constexpr int printedLines = 12;
 
 protected:
     FieldMap fields() override;

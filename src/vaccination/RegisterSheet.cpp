@@ -101,6 +101,8 @@ void RegisterDocument::layOut()
             m_page.setBorders(col, row, CellBorders::box(BorderWeight::Thin));
             if (col != Address && col != Vaccine)
                 m_page.setAlignment(col, row, HAlign::Centre);
+            else // a long address or vaccine name takes a second line rather than a size no one can read
+                m_page.setWordWrap(col, row, true);
         }
     }
     for (int row = firstLineRow; row < firstLineRow + linesPerPage; ++row)

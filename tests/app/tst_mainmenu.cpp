@@ -40,6 +40,7 @@ private:
 class RecordingWindow : public QWidget, public HandOffTarget {
 public:
     void applyHandOff(const QString &chart) override { received << chart; }
+    void openWithoutPatient() override { received << QString(); }
     QStringList received;
 };
 
@@ -210,6 +211,41 @@ private slots:
             QVERIFY(window);
             QVERIFY(window->isVisible());
             QVERIFY2(window->windowTitle().startsWith(caption), qPrintable(window->windowTitle())); // some add a notice
+        }
+        menu.windows().closeAll();
+    }
+
+    // A window opened with no patient to hand over, and the vaccination certificate that takes none, wait for a
+    // chart number: the first thing the user does is type one.
+    void windowsOpenedWithoutAPatientWaitForTheChartNumber_data()
+    {
+        QTest::addColumn<QString>("clipboardText");
+        QTest::addColumn<QList<int>>("indexes");
+        QList<int> everyKind;
+        for (int index = 0; index <= 19; ++index)
+            everyKind.append(index);
+        QTest::newRow("nothing handed over") << QString() << everyKind;
+        QTest::newRow("a window that takes no hand-off") << QStringLiteral("DIAG 100001") << QList<int>{18};
+    }
+    void windowsOpenedWithoutAPatientWaitForTheChartNumber()
+    {
+        QFETCH(QString, clipboardText);
+        QFETCH(QList<int>, indexes);
+        QuietClinic clinic;
+        FixedClipboard clipboard(clipboardText);
+        ScriptedMessages messages;
+        messages.allowUnexpected(); // the clinic has no databases: windows may report what they miss
+        frmDiagnose menu;
+        menu.show();
+        for (int index : indexes) {
+            QTest::mouseClick(menu.CmdDiag.value(index), Qt::LeftButton);
+            auto *window = qobject_cast<CertificateWindow *>(menu.windows().window(index));
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QVERIFY2(window->chartField()->hasFocus(),
+                     qPrintable(QStringLiteral("%1: %2").arg(index).arg(QApplication::focusWidget()
+                                                                          ? QApplication::focusWidget()->metaObject()->className()
+                                                                          : "nothing")));
         }
         menu.windows().closeAll();
     }

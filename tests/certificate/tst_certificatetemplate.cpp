@@ -164,6 +164,7 @@ private slots:
         QTest::newRow("unknown code, Tab") << "zz9" << "Tab" << "zz9";
         QTest::newRow("known code, Tab") << "i10" << "Tab" << "i10";
         QTest::newRow("unknown code, mouse") << "zz9" << "mouse" << "zz9";
+        QTest::newRow("the same code typed again, Tab") << "J00" << "Tab" << "J00";
     }
 
     void onlyEnterLooksACodeUp()
@@ -188,10 +189,13 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(grid.text(1, 4), code);
+        // A changed code left without its look-up takes the other disease's name away with it.
         if (leaveBy == "Enter")
             QCOMPARE(grid.text(2, 4), DiseaseName("I10"));
-        else
+        else if (code == "J00")
             QCOMPARE(grid.text(2, 4), QStringLiteral("old name"));
+        else
+            QCOMPARE(grid.text(2, 4), QString());
     }
 
     void everyOptionPairIsItsOwnGroup_data()

@@ -156,9 +156,13 @@ private slots:
         save(window, messages);
         QCOMPARE(storedKeys(yearNumber).size(), 5);
         window.reopen(m_chart, yearNumber);
-        QCOMPARE(window.diagnoses().maxRows(), 2);
-        QCOMPARE(window.treatment().maxRows(), 3);
-        QCOMPARE(window.motion().maxRows(), 10); // nothing stored: ten blank lines
+        // The stored lines, then the blank lines of a new certificate to write more in.
+        QCOMPARE(window.diagnoses().maxRows(), FrmDiagnose11::printedLines);
+        QCOMPARE(window.diagnoses().text(1, 2), QStringLiteral("T2"));
+        QCOMPARE(window.diagnoses().text(1, 3), QString());
+        QCOMPARE(window.treatment().maxRows(), FrmDiagnose11::linesPerBlock);
+        QCOMPARE(window.treatment().text(1, 4), QString());
+        QCOMPARE(window.motion().maxRows(), FrmDiagnose11::printedLines);
         QCOMPARE(window.mcBride().maxRows(), 12);
         QCOMPARE(window.mcBride().text(1, 3), QStringLiteral("장해부위 및"));
     }
@@ -181,10 +185,11 @@ private slots:
         window.yearNumberField()->setValue("20260501");
         window.yearNumberEntered();
         QCOMPARE(window.DiagText[0]->text(), QStringLiteral("저장된 이름"));
-        QCOMPARE(window.diagnoses().maxRows(), 3);
+        QCOMPARE(window.diagnoses().maxRows(), FrmDiagnose11::printedLines);
         QCOMPARE(window.diagnoses().text(1, 2), QStringLiteral("A03"));
         QCOMPARE(window.diagnoses().text(2, 3), QStringLiteral("넷째"));
-        QCOMPARE(window.treatment().maxRows(), 10);
+        QCOMPARE(window.diagnoses().text(1, 4), QString());
+        QCOMPARE(window.treatment().maxRows(), FrmDiagnose11::linesPerBlock);
         QCOMPARE(window.residentField()->value(),
                  row(file("db/Person.mdb"), "select id from person where code = ?", {m_otherChart}).value("id").toString().trimmed());
     }
@@ -256,7 +261,7 @@ private slots:
             lines.setText(1, line - 1, QString());
             window.phrases()->DiagSelSpread_Click(3, 2);
         }
-        QCOMPARE(lines.maxRows(), std::max(line, FrmDiagnose11::linesPerBlock));
+        QCOMPARE(lines.maxRows(), std::max(line, grid == 1 ? FrmDiagnose11::linesPerBlock : FrmDiagnose11::printedLines));
 
         SheetView *view = window.DiagSpread[grid];
         view->setFocus();

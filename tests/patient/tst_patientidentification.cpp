@@ -130,11 +130,13 @@ private slots:
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QDate>("birth");
         QTest::addColumn<int>("age"); // noAge: any age but a negative one
-        QTest::newRow("stored with a dash") << "600306-1234567" << "남" << QDate(1960, 3, 6) << 37;
-        QTest::newRow("no sex digit") << "600306X234567" << "" << QDate() << noAge;
-        QTest::newRow("dashed, no sex digit") << "600306-X234567" << "" << QDate() << noAge;
-        QTest::newRow("too short") << "60030" << "" << QDate() << noAge;
-        QTest::newRow("born after the issue date") << "0503154234567" << "여" << QDate(2005, 3, 15) << noAge;
+        QTest::addColumn<QString>("number"); // as the windows' masked fields take it
+        QTest::newRow("stored with a dash") << "600306-1234567" << "남" << QDate(1960, 3, 6) << 37 << "6003061234567";
+        QTest::newRow("no sex digit") << "600306X234567" << "" << QDate() << noAge << "600306X234567";
+        QTest::newRow("dashed, no sex digit") << "600306-X234567" << "" << QDate() << noAge << "600306X234567";
+        QTest::newRow("too short") << "60030" << "" << QDate() << noAge << "60030";
+        QTest::newRow("born after the issue date") << "0503154234567" << "여" << QDate(2005, 3, 15) << noAge
+                                                   << "0503154234567";
     }
     void headFromAnUncommonResidentNumber()
     {
@@ -142,13 +144,14 @@ private slots:
         QFETCH(QString, sex);
         QFETCH(QDate, birth);
         QFETCH(int, age);
+        QFETCH(QString, number);
         PatientClinic clinic;
         const QString person = clinic.clinic.createDatabase("db/Person.mdb", "Person");
         run(person, "insert into person (code, nm, id) values (?,?,?)", {"1001", "홍길동", id});
         PatientHead head;
         head.sex = "그대로";
         QVERIFY(FillHeadFromPerson("1001", QDate(1998, 3, 5), head));
-        QCOMPARE(head.residentNumber, id);
+        QCOMPARE(head.residentNumber, number);
         QCOMPARE(head.sex, sex);
         QCOMPARE(head.birth, birth);
         QCOMPARE(head.age.value_or(noAge), age);

@@ -1,5 +1,6 @@
 #include "core/CodePick.h"
 #include "framework/seams/Modals.h"
+#include "framework/seams/PrintTarget.h"
 #include "framework/sheet/SheetView.h"
 #include "vaccination/frmVaccine_Book.h"
 #include "vaccination/RegisterSheet.h"
@@ -10,7 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace qam;
@@ -102,6 +105,39 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F1);
         registerModalOpener(ModalWindow::PatientSearch, {});
         QCOMPARE(window.Sp_List().text(RegisterColumns::Chart, window.Sp_List().activeRow()), wanted);
+    }
+
+    // A long address prints at a size that can be read (7 pt or more), over two lines where it needs them, and
+    // whole.
+    void longAddressesPrintReadably()
+    {
+        QStringList line(RegisterColumns::Count);
+        line[RegisterColumns::Name - 1] = QStringLiteral("김하늘");
+        line[RegisterColumns::Address - 1] = QStringLiteral("경기도 성남시 분당구 판교역로 235 에이치스퀘어 엔동 7층");
+        RegisterDocument document({line}, QStringLiteral("2026년 12 월  예방접종실시대장"), QStringLiteral("데모의원"));
+        PdfFolderPrintTarget pdf(file("prints/register"));
+        QString error;
+        QVERIFY2(pdf.printDocument(document, {QStringLiteral("vaccinebook"), QStringLiteral("long"), 1}, &error), qPrintable(error));
+        QVERIFY(keepPrint(pdf.lastFile(), "register-long-address.pdf"));
+        // Word boxes as pdftotext gives them: a word's height follows its font size.
+        QProcess boxes;
+        boxes.start("pdftotext", {"-bbox", "-enc", "UTF-8", pdf.lastFile(), "-"});
+        QVERIFY(boxes.waitForFinished(20000));
+        const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+        const QRegularExpression word(QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"));
+        QMap<QString, double> heights;
+        QString printed;
+        for (const QRegularExpressionMatch &match : word.globalMatch(html)) {
+            heights.insert(match.captured(3), match.captured(2).toDouble() - match.captured(1).toDouble());
+            printed += match.captured(3);
+        }
+        const double nameHeight = heights.value(QStringLiteral("김하늘")); // 8 pt, fitting its cell
+        QVERIFY(nameHeight > 0);
+        for (const QString &part : line[RegisterColumns::Address - 1].split(u' ')) {
+            QVERIFY2(heights.contains(part), qPrintable(part + " not printed"));
+            QVERIFY2(heights.value(part) >= nameHeight * 7 / 8 - 0.05,
+                     qPrintable(QStringLiteral("%1 printed at %2 of 8 pt").arg(part).arg(8 * heights.value(part) / nameHeight)));
+        }
     }
 
     void emptyMonthSaysOnlyTheEnd()

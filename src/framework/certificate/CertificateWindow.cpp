@@ -215,6 +215,12 @@ void CertificateWindow::buildCommonControls()
             DiagSheet[0]->setActiveCell(1, std::min(grid->activeRow() + 1, DiagSheet[0]->maxRows()));
         }
     });
+    // A code typed over a line no longer names that line's disease: the name goes until Enter looks the code up,
+    // so a line left by Tab or the mouse never pairs a code with another disease's name.
+    connect(DiagSpread[0], &SheetView::TextChanged, this, [this](int col, int row) {
+        if (col == 1 && DiagSheet[0]->maxCols() >= 2)
+            DiagSheet[0]->setText(2, row, QString());
+    });
     for (int i = 0; i < 2; ++i) {
         connect(DiagSpread[i], &SheetView::LeaveCell, this, [this, i](int, int, int newCol, int) {
             setHangulInput(DiagSpread[i], !(i == 0 && newCol == 1));
@@ -248,15 +254,8 @@ void CertificateWindow::buildCommonControls()
     if (m_kind.growableText) {
         m_phrases->fillFirstBlankLine([this] { addTextLines(*DiagSheet[1], 1); });
     }
-    if (m_kind.enterAddsLine) {
-        connect(DiagSpread[1], &SheetView::KeyDown, this, [this](int key, Qt::KeyboardModifiers) {
-            Sheet &lines = *DiagSheet[1];
-            if ((key != Qt::Key_Return && key != Qt::Key_Enter) || DiagSpread[1]->activeRow() != lines.maxRows())
-                return;
-            addTextLines(lines, 1); // Enter on the last line gives one more
-            lines.setActiveCell(DiagSpread[1]->activeCol(), lines.maxRows());
-        });
-    }
+    if (m_kind.enterAddsLine)
+        addLineOnEnterAtEnd(1);
 
     for (int i = 0; i < 4; ++i) {
         auto *panel = new QLabel(this);
@@ -273,6 +272,17 @@ void CertificateWindow::loadOwnLayout(Sheet &sheet, const QString &file)
     QString error;
     if (!loadTabFile(sheet, QStringLiteral(":/ss_tab/") + file, &error) && !error.isEmpty())
         showMessage(error);
+}
+
+void CertificateWindow::addLineOnEnterAtEnd(int grid)
+{
+    connect(DiagSpread[grid], &SheetView::KeyDown, this, [this, grid](int key, Qt::KeyboardModifiers) {
+        Sheet &lines = *DiagSheet[grid];
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || DiagSpread[grid]->activeRow() != lines.maxRows())
+            return;
+        addTextLines(lines, 1);
+        lines.setActiveCell(DiagSpread[grid]->activeCol(), lines.maxRows());
+    });
 }
 
 void CertificateWindow::addTextLines(Sheet &grid, int lines)
@@ -318,8 +328,7 @@ void CertificateWindow::initialise()
     // number the stored certificate does not hold.
     const FieldMap map = fields();
     m_resident->setReadOnly(std::none_of(map.begin(), map.end(), [this](const Field &field) { return field.control == m_resident; }));
-    if (m_kind.gridsShowEveryLine)
-        fitGridsToTheirLines();
+    fitGridsToTheirLines();
     putControlsOnScrollingPage(this);
     fitWindowToScreen(this);
     ResetCertificateWindow();
@@ -329,13 +338,15 @@ void CertificateWindow::fitGridsToTheirLines()
 {
     // Headings say what a grid holds: the caption beside it, where the kind gave none of its own.
     const QString caption = m_captions.value(DiagSpread[1]);
-    for (int col = 1; col <= DiagSheet[1]->maxCols(); ++col)
+    for (int col = 1; col <= DiagSheet[1]->maxCols() && m_kind.gridsShowEveryLine; ++col)
         if (DiagSheet[1]->text(col, 0).isEmpty())
             DiagSheet[1]->setText(col, 0, col == m_kind.phraseColumn ? (caption.isEmpty() ? QStringLiteral("소  견") : caption)
                                                                    : QStringLiteral(" "));
     // Every line of a grid shows without scrolling, so nothing prints that the user did not see: a grid taller
-    // than its place pushes what lies below it down, and the window grows by as much.
-    QList<SheetView *> grids(DiagSpread.cbegin(), DiagSpread.cend());
+    // than its place pushes what lies below it down, and the window grows by as much. The diagnoses always show
+    // whole; a kind with long growing grids lets those scroll.
+    QList<SheetView *> grids = m_kind.gridsShowEveryLine ? QList<SheetView *>(DiagSpread.cbegin(), DiagSpread.cend())
+                                                         : QList<SheetView *>{DiagSpread[0]};
     std::sort(grids.begin(), grids.end(), [](SheetView *a, SheetView *b) { return a->y() < b->y(); });
     for (SheetView *grid : grids) {
         if (!grid->isVisibleTo(this) || grid->parentWidget() != this)
@@ -502,12 +513,22 @@ void CertificateWindow::ResetCertificateWindow()
 
 void CertificateWindow::applyHandOff(const QString &chart)
 {
-    if (!m_kind.takesHandOff || !mayDiscardInput())
+    if (!m_kind.takesHandOff) {
+        openWithoutPatient();
+        return;
+    }
+    if (!mayDiscardInput())
         return;
     ResetCertificateWindow();
     QCoreApplication::processEvents();
     m_chart->setText(chart);
     chartEntered();
+}
+
+void CertificateWindow::openWithoutPatient()
+{
+    if (m_chart->text().trimmed().isEmpty()) // a patient the window already shows keeps the user's place
+        m_chart->setFocus();
 }
 
 void CertificateWindow::chartEntered()

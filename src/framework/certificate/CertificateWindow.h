@@ -65,7 +65,7 @@ struct CertificateKind {
     bool growableText = false;
     bool enterAddsLine = false;
     // Grids are made tall enough to show every line (the window grows); off for forms of many long grids, which
-    // scroll instead.
+    // scroll instead (the diagnoses show whole all the same).
     bool gridsShowEveryLine = true;
     bool nameLanguage = true; // the "영문명칭"/"한글명칭" choice is offered
     // One record per patient under its chart number: no year-number, the chart number brings the record back.
@@ -142,6 +142,7 @@ public:
     // workstation's setting may ask for every print). False when nothing was printed.
     bool PrintCertificate(bool preview = false);
     void applyHandOff(const QString &chart) override;
+    void openWithoutPatient() override;
     void reopen(const QString &chart, const QString &yearNumber);
     // A code typed (or "?" for the code data window) in line `row` of the diagnosis grid.
     void EnterDiagnosisCode(int row);
@@ -188,6 +189,8 @@ protected:
     static void loadOwnLayout(Sheet &sheet, const QString &file);
     // Adds `lines` blank lines to a growing grid, each limited as its first line is.
     void addTextLines(Sheet &grid, int lines);
+    // Enter on the last line of grid `grid` (an index into DiagSpread) gives it one more line and goes there.
+    void addLineOnEnterAtEnd(int grid);
 
     // Enter (and Down in text fields) moves the focus from the first widget to the second.
     virtual QList<QPair<QWidget *, QWidget *>> enterOrder() const = 0;

@@ -22,12 +22,13 @@ bool FillHeadFromPerson(const QString &chart, const QDate &issueDate, PatientHea
     head.address1 = person.text(QStringLiteral("Addr1"));
     head.address2 = person.text(QStringLiteral("Addr2"));
     head.telephone = person.text(QStringLiteral("Tel"));
-    head.residentNumber = person.text(QStringLiteral("Id"));
+    // Some patient records keep the resident numbers with their dash; the fields and decoders take the digits.
+    head.residentNumber = residentDigits(person.text(QStringLiteral("Id")));
     head.insurerCode = person.text(QStringLiteral("Jh5"));
     head.insurerName = person.text(QStringLiteral("JhNm5"));
     head.cardNumber = person.text(QStringLiteral("JhId5"));
     head.insuredName = person.text(QStringLiteral("Pnm5"));
-    head.insuredResident = person.text(QStringLiteral("PId"));
+    head.insuredResident = residentDigits(person.text(QStringLiteral("PId")));
     head.insuranceClass = person.text(QStringLiteral("Gb1"));
     const ResidentInfo info = decodeResidentNumber(head.residentNumber, issueDate);
     head.sex = info.sex;

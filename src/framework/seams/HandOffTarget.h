@@ -10,6 +10,8 @@ class HandOffTarget {
 public:
     virtual ~HandOffTarget() = default;
     virtual void applyHandOff(const QString &chart) = 0;
+    // Opened or brought to the front with no patient to hand over: the first thing the user does is type one in.
+    virtual void openWithoutPatient() = 0;
 };
 
 } // namespace qam

@@ -114,8 +114,11 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
     } else {
         return false;
     }
+    const bool changed = text != m_sheet->text(col, row);
     m_sheet->setText(col, row, text);
     emit cellEdited(col, row);
+    if (changed)
+        emit cellTextChanged(col, row);
     return true;
 }
 

@@ -42,8 +42,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
-    // A cell's text was changed through the model, i.e. by the user.
+    // A cell was edited through the model, i.e. by the user (also when the edit left its text as it was).
     void cellEdited(int col, int row);
+    // The same edit, only when it gave the cell another text.
+    void cellTextChanged(int col, int row);
 
 private:
     void onCellChanged(int col, int row);

@@ -41,6 +41,7 @@ void SheetView::setSheet(Sheet *sheet)
     setModel(m_model);
     delete old;
     connect(m_model, &SheetTableModel::cellEdited, this, &SheetView::Change);
+    connect(m_model, &SheetTableModel::cellTextChanged, this, &SheetView::TextChanged);
     if (!sheet)
         return;
     // Connected after the model's own handler, so the model already has the new size.

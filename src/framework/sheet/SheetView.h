@@ -42,6 +42,7 @@ signals:
     void Click(int col, int row);
     void DblClick(int col, int row);
     void Change(int col, int row); // after the user edited the cell
+    void TextChanged(int col, int row); // after the user gave the cell another text
     // Before the grid acts on the key. Enter typed in a cell editor arrives once the editor has committed its text
     // and closed, from the event loop, so a handler may open a modal window.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -69,6 +69,8 @@ QString MaskedField::formatted(const QString &mask, const QString &value)
             if (next >= value.size())
                 break;
             result += c;
+            if (value.at(next) == c) // a value given in its shown form ("2026-0012") keeps its literal once
+                ++next;
         }
     }
     return result + value.mid(next);

@@ -20,7 +20,8 @@ public:
     void setMask(const QString &mask);
 
     // The value laid into a mask for printing: "20260012" with "####-####" gives "2026-0012". Characters beyond
-    // the mask's places are appended; a short value leaves the remaining places empty.
+    // the mask's places are appended; a short value leaves the remaining places empty. A value that already holds
+    // a literal in its place ("2026-0012") is taken as shown.
     static QString formatted(const QString &mask, const QString &value);
 
 protected:
