@@ -301,6 +301,11 @@ bool frmList::SSCommand3_Click()
     const int choice = PrintComBo->currentIndex();
     const int layout = FormOption[1]->isChecked() ? 2 : FormOption[2]->isChecked() ? 3 : 1;
     const ReceiptData data = receiptData();
+    if (data.lines.isEmpty()) {
+        // Never a receipt of 0 won: with no payment (or only general visits left out) there is nothing to print.
+        showMessage(QStringLiteral("출력할 자료가 없습니다."));
+        return false;
+    }
     bool ok = true;
     if (choice == 0 || choice == 4 || choice == 6 || choice == 2) {
         ok = writeToReceiptPort(choice == 2 ? 2 : 1, receiptPrinterText(layout, data, Clock::today()));
