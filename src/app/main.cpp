@@ -1,7 +1,7 @@
 // qamchart: the clinic's certificate program.
 #include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
-#include "QtKorean.h"
+#include "core/QtKorean.h"
 #include "frmDiagnose.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/widgets/PreviewDialog.h"
@@ -28,20 +28,20 @@ int main(int argc, char *argv[])
         qWarning("qamchart: Qt's Korean translation (qtbase_ko.qm) is missing; install qt6-translations-l10n");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("QamChart: medical certificates for the clinic."));
+    parser.setApplicationDescription(QStringLiteral("QamChart: 의원의 진단서와 증명서를 발급합니다."));
     parser.addHelpOption();
-    const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("The clinic's folder (else $QAM_ROOT)."),
+    const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("진료실 폴더 (없으면 $QAM_ROOT)."),
                                   QStringLiteral("DIR"));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Start on the demo clinic in [DIR] (default ~/qam-demo), creating it "
-                                                 "when missing."));
+                                  QStringLiteral("[DIR] 폴더(기본 ~/qam-demo)의 데모 진료실로 시작합니다. 없으면 "
+                                                 "새로 만듭니다."));
     const QCommandLineOption printTo(QStringLiteral("print-to"),
-                                     QStringLiteral("Print to PDF files in DIR instead of a printer."),
+                                     QStringLiteral("프린터 대신 DIR 폴더에 PDF 파일로 출력합니다."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"),
-                                           QStringLiteral("Quit as soon as the main menu is shown (start-up timing)."));
+                                           QStringLiteral("주 메뉴가 화면에 나오면 바로 끝냅니다 (시작 시간 측정)."));
     parser.addOptions({root, demo, printTo, quitWhenShown});
-    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("The demo clinic's folder, with --demo."),
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("--demo 와 함께: 데모 진료실 폴더."),
                                  QStringLiteral("[DIR]"));
     parser.process(app);
 

@@ -2,13 +2,11 @@
 
 #include "core/RecordLayer.h"
 #include "core/seams/Messages.h"
-#include "data/engine/ClinicPaths.h"
-#include "framework/sheet/SheetFile.h"
+#include "framework/sheet/WindowLayout.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -49,10 +47,7 @@ QLabel *statusPanel(QWidget *parent, int left, int top)
 
 void loadGridLayout(Sheet &sheet, const QString &file, int columns)
 {
-    QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral(":/ss_tab/") + file;
-    loadTabFile(sheet, path, nullptr);
+    loadWindowLayout(sheet, file);
     if (sheet.maxCols() < columns)
         sheet.setMaxCols(columns);
 }

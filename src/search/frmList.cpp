@@ -11,11 +11,10 @@
 #include "core/Setup.h"
 #include "call/WaitingCall.h"
 #include "codedata/DiseaseCodes.h"
-#include "data/engine/ClinicPaths.h"
 #include "core/seams/Clock.h"
 #include "framework/sheet/GridBlockAction.h"
-#include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
+#include "framework/sheet/WindowLayout.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/Twips.h"
 
@@ -146,7 +145,7 @@ frmList::frmList(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFi
     const int columns[] = {11, 15, 9, 7};
     for (int i = 0; i < 4; ++i) {
         auto *sheet = new Sheet;
-        loadTabFile(*sheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\listsp%1.ss2").arg(i)), nullptr);
+        loadWindowLayout(*sheet, QStringLiteral("listsp%1.ss2").arg(i));
         if (sheet->maxCols() < columns[i])
             sheet->setMaxCols(columns[i]);
         ListSheet << sheet;
@@ -302,6 +301,11 @@ bool frmList::SSCommand3_Click()
     const int choice = PrintComBo->currentIndex();
     const int layout = FormOption[1]->isChecked() ? 2 : FormOption[2]->isChecked() ? 3 : 1;
     const ReceiptData data = receiptData();
+    if (data.lines.isEmpty()) {
+        // Never a receipt of 0 won: with no payment (or only general visits left out) there is nothing to print.
+        showMessage(QStringLiteral("출력할 자료가 없습니다."));
+        return false;
+    }
     bool ok = true;
     if (choice == 0 || choice == 4 || choice == 6 || choice == 2) {
         ok = writeToReceiptPort(choice == 2 ? 2 : 1, receiptPrinterText(layout, data, Clock::today()));
@@ -341,7 +345,7 @@ void frmList::buildAppointmentTab(QWidget *tab)
         label->setBuddy(edit);
         NmText1 << edit;
     }
-    loadTabFile(NmSheet, ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\listsp3.ss2")), nullptr);
+    loadWindowLayout(NmSheet, QStringLiteral("listsp3.ss2"));
     if (NmSheet.maxCols() < 7)
         NmSheet.setMaxCols(7);
     m_nmLayoutRows = layoutRowsOf(NmSheet);

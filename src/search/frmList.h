@@ -57,7 +57,8 @@ public:
     QList<Sheet *> YoungSuSheet;       // previews of the three layouts
     void SSCommand2_Click();
     void buildPreviews();
-    // Prints the chosen layout on the chosen printer; false (after "Printer Power Check!") when it failed.
+    // Prints the chosen layout on the chosen printer; false when there is nothing to print or it failed (each said
+    // in a message).
     bool SSCommand3_Click();
     bool receiptAllMode() const { return m_receiptAllMode; }
 

@@ -4,6 +4,7 @@
 //                                      every table on both sides; with --switch the clinic then uses the server
 //   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash
 #include "core/DatabaseCheck.h"
+#include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
@@ -142,14 +143,17 @@ int copy(const QString &connection, bool switchOver)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    installQtKorean(app);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Checks a clinic's databases or its archive of issued certificates, or copies the databases onto a PostgreSQL server."));
+    parser.setApplicationDescription(QStringLiteral("진료실의 데이타베이스나 발급한 증명서의 보관 사본을 점검하거나, "
+                                                    "데이타베이스를 PostgreSQL 서버로 옮깁니다."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check | copy | archive verify"));
-    parser.addOption({QStringLiteral("root"), QStringLiteral("The clinic's folder."), QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("server"), QStringLiteral("copy: the server's libpq connection string."),
+    parser.addPositionalArgument(QStringLiteral("명령"),
+                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인)"));
+    parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
-    parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: afterwards, the clinic uses the server.")});
+    parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: 옮긴 뒤 진료실이 서버를 쓰게 합니다.")});
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))

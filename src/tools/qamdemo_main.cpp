@@ -1,4 +1,5 @@
 // qamdemo: creates a fictitious clinic for trying the program out (standard) or for benchmarks (--large).
+#include "core/QtKorean.h"
 #include "demo/DemoClinic.h"
 
 #include <QCommandLineParser>
@@ -9,11 +10,12 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    qam::installQtKorean(app);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates a demo clinic in a new folder."));
+    parser.setApplicationDescription(QStringLiteral("새 폴더에 데모 진료실을 만듭니다."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("large"), QStringLiteral("A large clinic for benchmarks.")});
-    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where to create the clinic."));
+    parser.addOption({QStringLiteral("large"), QStringLiteral("벤치마크용 큰 진료실을 만듭니다.")});
+    parser.addPositionalArgument(QStringLiteral("폴더"), QStringLiteral("진료실을 만들 폴더."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -27,6 +29,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "qamdemo: " << error << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "Clinic created in " << folder << " (" << timer.elapsed() / 1000.0 << " s)" << Qt::endl;
+    QTextStream(stdout) << QStringLiteral("%1 에 진료실을 만들었습니다 (%2초).").arg(folder).arg(timer.elapsed() / 1000.0)
+                        << Qt::endl;
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "core/CodePick.h"
 #include "core/Setup.h"
-#include "app/QtKorean.h"
+#include "core/QtKorean.h"
 #include "app/frmDiagnose.h"
 #include "app/frmdbinf.h"
 #include "certificates/FrmDiagnose2.h"

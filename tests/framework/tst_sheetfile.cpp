@@ -1,6 +1,7 @@
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,34 +175,60 @@ private slots:
     void badFile_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::addColumn<QString>("expected"); // follows the file name in the error
+        QTest::addColumn<QString>("expected"); // what is wrong, after "diagprint2.ss2 파일을 읽을 수 없습니다: "
         const QByteArray head = "{\n    \"format\": \"qam-sheet\",\n    \"maxCols\": 2,\n    \"maxRows\": 2,\n";
         QTest::newRow("missing comma") << QByteArray("{\n    \"format\": \"qam-sheet\"\n    \"maxCols\": 2\n}\n")
-                                       << QStringLiteral(" line 3: ");
-        QTest::newRow("bare word") << head + "    \"title\": 진단서\n}\n" << QStringLiteral(" line 5: ");
+                                       << QStringLiteral("3번째 줄: 객체의 항목 뒤에 ',' 또는 '}'가 없습니다.");
+        QTest::newRow("bare word") << head + "    \"title\": 진단서\n}\n"
+                                   << QStringLiteral("5번째 줄: 값이 잘못되었습니다 (숫자나 true, false가 아닌 글자는 \"...\"로 감쌉니다).");
         QTest::newRow("cut short") << head + "    \"cells\": [\n        {\"col\": 1, \"row\": 1}\n"
-                                   << QStringLiteral(" line 7: ");
-        QTest::newRow("not an object") << QByteArray("[1, 2]\n") << QStringLiteral(" line 1: ");
-        QTest::newRow("empty file") << QByteArray() << QStringLiteral(" line 1: ");
-        QTest::newRow("not a layout") << QByteArray("{\"maxCols\": 2}") << QStringLiteral(": not a sheet layout");
+                                   << QStringLiteral("7번째 줄: 목록의 값 뒤에 ',' 또는 ']'가 없습니다.");
+        QTest::newRow("not an object") << QByteArray("[1, 2]\n")
+                                       << QStringLiteral("1번째 줄: 양식 전체가 하나의 객체 {...}여야 합니다.");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("1번째 줄: 값이 없거나 잘못되었습니다.");
+        QTest::newRow("not a layout") << QByteArray("{\"maxCols\": 2}")
+                                      << QStringLiteral("시트 양식이 아닙니다 (\"format\" 값이 \"qam-sheet\"이어야 합니다).");
         QTest::newRow("unknown key") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"bolt\": true}]\n}\n"
-                                     << QStringLiteral(": cells entry 1: unknown key \"bolt\"");
+                                     << QStringLiteral("\"cells\" 목록 1번째 항목: \"bolt\"은(는) 알 수 없는 항목입니다.");
         QTest::newRow("cell off the sheet")
             << head + "    \"cells\": [{\"col\": 1, \"row\": 1}, {\"col\": 3, \"row\": 1}]\n}\n"
-            << QStringLiteral(": cells entry 2: \"col\" must be a whole number from 0 to 2");
+            << QStringLiteral("\"cells\" 목록 2번째 항목: \"col\" 값은 0부터 2까지의 정수여야 합니다.");
         QTest::newRow("cell without address") << head + "    \"cells\": [{\"text\": \"x\"}]\n}\n"
-                                              << QStringLiteral(": cells entry 1: \"col\" is missing");
+                                              << QStringLiteral("\"cells\" 목록 1번째 항목: \"col\" 값이 없습니다.");
+        QTest::newRow("entry not an object") << head + "    \"rows\": [3]\n}\n"
+                                             << QStringLiteral("\"rows\" 목록 1번째 항목: 객체 {...}여야 합니다.");
         QTest::newRow("wrong kind") << head + "    \"print\": {\"colour\": 1}\n}\n"
-                                    << QStringLiteral(": print: \"colour\" must be true or false");
+                                    << QStringLiteral("\"print\": \"colour\" 값은 true 또는 false여야 합니다.");
+        QTest::newRow("negative size") << head + "    \"defaultFont\": {\"size\": -1}\n}\n"
+                                       << QStringLiteral("\"defaultFont\": \"size\" 값은 0 이상의 수여야 합니다.");
+        QTest::newRow("number for a text") << head + "    \"page\": {\"footer\": 1}\n}\n"
+                                           << QStringLiteral("\"page\": \"footer\" 값은 문자열 \"...\"이어야 합니다.");
+        QTest::newRow("list for an object") << head + "    \"page\": {\"margins\": []}\n}\n"
+                                            << QStringLiteral("\"page\": \"margins\" 값은 객체 {...}여야 합니다.");
+        QTest::newRow("margin of the wrong kind") << head + "    \"page\": {\"margins\": {\"left\": \"5\"}}\n}\n"
+                                                  << QStringLiteral("\"page\"의 \"margins\": \"left\" 값은 0 이상의 수여야 합니다.");
+        QTest::newRow("object for a list") << head + "    \"cells\": {}\n}\n"
+                                           << QStringLiteral("\"cells\" 값은 목록 [...]이어야 합니다.");
+        QTest::newRow("items not texts") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"items\": [1]}]\n}\n"
+                                         << QStringLiteral("\"cells\" 목록 1번째 항목: \"items\" 값은 문자열의 목록이어야 합니다.");
         QTest::newRow("unknown word") << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"align\": \"middle\"}]\n}\n"
                                       << QStringLiteral(
-                                             ": cells entry 1: \"align\" must be one of: left, centre, right");
+                                             "\"cells\" 목록 1번째 항목: \"align\" 값은 left, centre, right 중 하나여야 합니다.");
+        QTest::newRow("unknown border")
+            << head + "    \"cells\": [{\"col\": 1, \"row\": 1, \"borders\": {\"left\": \"dotted\"}}]\n}\n"
+            << QStringLiteral("\"cells\" 목록 1번째 항목의 \"borders\": \"left\" 값은 none, thin, thick 중 하나여야 합니다.");
         QTest::newRow("heading text in a cell")
             << head + "    \"cells\": [{\"col\": 1, \"row\": 0, \"text\": \"x\"}]\n}\n"
-            << QStringLiteral(": cells entry 1: heading texts are given with");
+            << QStringLiteral("\"cells\" 목록 1번째 항목: 머리글의 글자는 \"columns\"와 \"rows\"에 적습니다.");
+        QTest::newRow("heading of the row-heading column")
+            << head + "    \"columns\": [{\"col\": 0, \"heading\": \"x\"}]\n}\n"
+            << QStringLiteral("\"columns\" 목록 1번째 항목: 행 머리글 열(0열)에는 제목을 둘 수 없습니다.");
+        QTest::newRow("heading of the heading row")
+            << head + "    \"rows\": [{\"row\": 0, \"heading\": \"x\"}]\n}\n"
+            << QStringLiteral("\"rows\" 목록 1번째 항목: 머리글 행(0행)에는 제목을 둘 수 없습니다. 열 제목은 \"columns\"에 적습니다.");
         QTest::newRow("span off the sheet")
             << head + "    \"spans\": [{\"col\": 2, \"row\": 1, \"cols\": 2}]\n}\n"
-            << QStringLiteral(": spans entry 1: \"cols\" must be a whole number from 1 to 1");
+            << QStringLiteral("\"spans\" 목록 1번째 항목: \"cols\" 값은 1부터 1까지의 정수여야 합니다.");
         // A sheet bigger than any window or print needs would make an edited file run printing away.
         const auto sized = [](int cols, int rows) {
             return QStringLiteral("{\n    \"format\": \"qam-sheet\",\n    \"maxCols\": %1,\n    \"maxRows\": %2\n}\n")
@@ -210,12 +237,13 @@ private slots:
                 .toUtf8();
         };
         QTest::newRow("a million by a million") << sized(1000000, 1000000)
-                                                << QStringLiteral(": \"maxCols\" must be a whole number from 0 to 300");
+                                                << QStringLiteral("\"maxCols\" 값은 0부터 300까지의 정수여야 합니다.");
         QTest::newRow("one row too many") << sized(2, 10001)
-                                          << QStringLiteral(": \"maxRows\" must be a whole number from 0 to 10000");
+                                          << QStringLiteral("\"maxRows\" 값은 0부터 10000까지의 정수여야 합니다.");
         QTest::newRow("one column too many") << sized(301, 2)
-                                             << QStringLiteral(": \"maxCols\" must be a whole number from 0 to 300");
+                                             << QStringLiteral("\"maxCols\" 값은 0부터 300까지의 정수여야 합니다.");
     }
+    // Every refusal is one Korean sentence for the user, naming the file (not its folder) and what is wrong.
     void badFile()
     {
         QFETCH(QByteArray, contents);
@@ -227,7 +255,20 @@ private slots:
         fillSomething(sheet);
         QString error;
         QVERIFY(!loadTabFile(sheet, path, &error));
-        QVERIFY2(error.startsWith(path + expected), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("diagprint2.ss2 파일을 읽을 수 없습니다: ") + expected);
+        verifyEmpty(sheet);
+    }
+
+    void unreadableFileNamesIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("diaglist.ss2"));
+        QVERIFY(QDir().mkdir(path)); // there, but nothing a layout can be read from
+        Sheet sheet;
+        fillSomething(sheet);
+        QString error;
+        QVERIFY(!loadTabFile(sheet, path, &error));
+        QCOMPARE(error, QStringLiteral("diaglist.ss2 파일을 읽을 수 없습니다: 파일을 열 수 없습니다."));
         verifyEmpty(sheet);
     }
 

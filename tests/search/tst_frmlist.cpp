@@ -1,3 +1,4 @@
+#include "certificate/CertificateTestSupport.h"
 #include "core/CodePick.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
@@ -15,10 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTest>
@@ -298,6 +301,53 @@ private slots:
         setPdfFolder({});
         window.SSCommand2_Click();
         QVERIFY(!window.SSPanel1->isVisible());
+    }
+
+    // A patient without payments in the period: no receipt of 0 won on any printer, one message instead.
+    void receiptsWithNothingToListPrintNothing_data()
+    {
+        QTest::addColumn<int>("printer"); // the position in "프린터 선택"
+        QTest::addColumn<int>("layout");
+        QTest::newRow("receipt printer, layout 1") << 0 << 1;
+        QTest::newRow("receipt printer, layout 3") << 0 << 3;
+        QTest::newRow("sheet printer, layout 1") << 1 << 1;
+        QTest::newRow("sheet printer, layout 2") << 1 << 2;
+        QTest::newRow("sheet printer, layout 3") << 1 << 3;
+        QTest::newRow("direct, layout 1") << 8 << 1;
+    }
+    void receiptsWithNothingToListPrintNothing()
+    {
+        QFETCH(int, printer);
+        QFETCH(int, layout);
+        certificatetest::RecordingPrinter recording(m_clinic.file("prints"));
+        const QString device = m_clinic.file("lpt1-empty");
+        QFile standIn(device);
+        QVERIFY(standIn.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        standIn.close();
+        qputenv("QAM_LPT1", device.toLocal8Bit());
+        ScriptedMessages messages;
+        ClearCodePick();
+        handOff().ListStartTab = 1;
+        frmList window;
+        window.show();
+        window.PriceText[0]->setText("100001");
+        window.StartComBoDay[1]->setDate(QDate(2020, 1, 1)); // before the demo clinic's first visit
+        window.EndComBoDay[1]->setDate(QDate(2020, 1, 31));
+        clickSearch(window, 1);
+        QVERIFY(window.ListSheet[1]->text(1, 3).trimmed().isEmpty());
+        QTest::mouseClick(window.SSCommand2, Qt::LeftButton);
+        QVERIFY(window.SSPanel1->isVisible());
+        window.PrintComBo->setCurrentIndex(printer);
+        QRadioButton *form = window.FormOption[layout - 1];
+        QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(5, form->height() / 2));
+        QVERIFY(form->isChecked());
+        messages.expect(QStringLiteral("출력할 자료가 없습니다."));
+        QVERIFY(!window.SSCommand3_Click());
+        qunsetenv("QAM_LPT1");
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(recording.jobs.isEmpty());
+        QCOMPARE(QFileInfo(device).size(), 0);
     }
 
     void aCallerAsksForOnePatientsPayments()

@@ -39,7 +39,7 @@ public:
     {
         for (const QString &key : m_object.keys()) {
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char *a) { return key == QLatin1String(a); }))
-                fail(QStringLiteral("unknown key \"%1\"").arg(key));
+                fail(QStringLiteral("\"%1\"은(는) 알 수 없는 항목입니다.").arg(key));
         }
     }
 
@@ -50,7 +50,7 @@ public:
         const QJsonValue v = m_object.value(QLatin1String(key));
         const double d = v.toDouble(NAN);
         if (!v.isDouble() || d != std::floor(d) || d < min || d > max) {
-            fail(QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+            fail(QStringLiteral("\"%1\" 값은 %2부터 %3까지의 정수여야 합니다.")
                      .arg(QLatin1String(key))
                      .arg(min)
                      .arg(max));
@@ -65,7 +65,7 @@ public:
             return fallback;
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (!v.isDouble() || v.toDouble() < 0) {
-            fail(QStringLiteral("\"%1\" must be a number of at least 0").arg(QLatin1String(key)));
+            fail(QStringLiteral("\"%1\" 값은 0 이상의 수여야 합니다.").arg(QLatin1String(key)));
             return fallback;
         }
         return v.toDouble();
@@ -77,7 +77,7 @@ public:
             return fallback;
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (!v.isBool())
-            fail(QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+            fail(QStringLiteral("\"%1\" 값은 true 또는 false여야 합니다.").arg(QLatin1String(key)));
         return v.toBool(fallback);
     }
 
@@ -87,7 +87,7 @@ public:
             return fallback;
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (!v.isString())
-            fail(QStringLiteral("\"%1\" must be a text").arg(QLatin1String(key)));
+            fail(QStringLiteral("\"%1\" 값은 문자열 \"...\"이어야 합니다.").arg(QLatin1String(key)));
         return v.toString(fallback);
     }
 
@@ -100,7 +100,8 @@ public:
             QStringList names;
             for (const auto &entry : table)
                 names << QString::fromLatin1(entry.second);
-            fail(QStringLiteral("\"%1\" must be one of: %2").arg(QLatin1String(key), names.join(QLatin1String(", "))));
+            fail(QStringLiteral("\"%1\" 값은 %2 중 하나여야 합니다.")
+                     .arg(QLatin1String(key), names.join(QLatin1String(", "))));
             return fallback;
         }
         return *value;
@@ -110,7 +111,7 @@ public:
     {
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (has(key) && !v.isObject())
-            fail(QStringLiteral("\"%1\" must be an object {...}").arg(QLatin1String(key)));
+            fail(QStringLiteral("\"%1\" 값은 객체 {...}여야 합니다.").arg(QLatin1String(key)));
         return v.toObject();
     }
 
@@ -118,7 +119,7 @@ public:
     {
         const QJsonValue v = m_object.value(QLatin1String(key));
         if (has(key) && !v.isArray())
-            fail(QStringLiteral("\"%1\" must be a list [...]").arg(QLatin1String(key)));
+            fail(QStringLiteral("\"%1\" 값은 목록 [...]이어야 합니다.").arg(QLatin1String(key)));
         return v.toArray();
     }
 
@@ -140,7 +141,7 @@ public:
         top.onlyKeys({"format", "version", "title", "maxCols", "maxRows", "defaultFont", "defaultColumnWidth",
                       "defaultRowHeight", "sort", "print", "page", "columns", "rows", "spans", "cells"});
         if (top.string("format") != QLatin1String(FormatName))
-            return top.fail(QStringLiteral("not a sheet layout (\"format\" must be \"%1\")").arg(FormatName));
+            return top.fail(QStringLiteral("시트 양식이 아닙니다 (\"format\" 값이 \"%1\"이어야 합니다).").arg(FormatName));
         top.integer("version", FormatVersion, FormatVersion, FormatVersion);
         m_sheet.setTitle(top.string("title"));
         m_sheet.setMaxCols(top.integer("maxCols", 0, 0, MaxCols));
@@ -168,10 +169,10 @@ private:
     {
         const QJsonArray entries = top.array(list);
         for (int i = 0; i < entries.size() && m_error.isEmpty(); ++i) {
-            Fields entry(entries[i].toObject(), QStringLiteral("%1 entry %2").arg(QLatin1String(list)).arg(i + 1),
-                         m_error);
+            Fields entry(entries[i].toObject(),
+                         QStringLiteral("\"%1\" 목록 %2번째 항목").arg(QLatin1String(list)).arg(i + 1), m_error);
             if (!entries[i].isObject())
-                entry.fail(QStringLiteral("must be an object {...}"));
+                entry.fail(QStringLiteral("객체 {...}여야 합니다."));
             else
                 readOne(entry);
         }
@@ -179,7 +180,7 @@ private:
 
     void readDefaultFont(const QJsonObject &object)
     {
-        Fields f(object, QStringLiteral("defaultFont"), m_error);
+        Fields f(object, QStringLiteral("\"defaultFont\""), m_error);
         f.onlyKeys({"family", "size"});
         m_sheet.setDefaultFont(f.string("family", m_sheet.defaultFontFamily()),
                                f.number("size", m_sheet.defaultFontSize()));
@@ -187,7 +188,7 @@ private:
 
     void readSort(const QJsonObject &object)
     {
-        Fields f(object, QStringLiteral("sort"), m_error);
+        Fields f(object, QStringLiteral("\"sort\""), m_error);
         f.onlyKeys({"key", "order"});
         m_sheet.setSortKey(f.integer("key", m_sheet.sortKey(), 0, MaxCount));
         m_sheet.setSortKeyOrder(f.integer("order", m_sheet.sortKeyOrder(), Sheet::SortNone, Sheet::SortDescending));
@@ -195,7 +196,7 @@ private:
 
     void readPrint(const QJsonObject &object)
     {
-        Fields f(object, QStringLiteral("print"), m_error);
+        Fields f(object, QStringLiteral("\"print\""), m_error);
         f.onlyKeys({"border", "columnHeaders", "colour", "gridLines", "rowHeaders", "shadows", "useDataMax"});
         PrintOptions p = m_sheet.printOptions();
         p.border = f.boolean("border", p.border);
@@ -210,11 +211,11 @@ private:
 
     void readPage(const QJsonObject &object)
     {
-        Fields f(object, QStringLiteral("page"), m_error);
+        Fields f(object, QStringLiteral("\"page\""), m_error);
         f.onlyKeys({"orientation", "margins", "footer"});
         m_sheet.setOrientation(f.word("orientation", Orientations, m_sheet.orientation()));
         m_sheet.setPrintFooter(f.string("footer"));
-        Fields m(f.object("margins"), QStringLiteral("page margins"), m_error);
+        Fields m(f.object("margins"), QStringLiteral("\"page\"의 \"margins\""), m_error);
         m.onlyKeys({"left", "top", "right", "bottom"});
         const QMarginsF d = m_sheet.marginsMm();
         m_sheet.setMarginsMm(QMarginsF(m.number("left", d.left()), m.number("top", d.top()),
@@ -230,7 +231,7 @@ private:
         if (f.has("heading") && col > 0)
             m_sheet.setText(col, 0, f.string("heading"));
         else if (f.has("heading"))
-            f.fail(QStringLiteral("the row-heading column has no heading"));
+            f.fail(QStringLiteral("행 머리글 열(0열)에는 제목을 둘 수 없습니다."));
     }
 
     void readRow(Fields &f)
@@ -242,7 +243,7 @@ private:
         if (f.has("heading") && row > 0)
             m_sheet.setText(0, row, f.string("heading"));
         else if (f.has("heading"))
-            f.fail(QStringLiteral("the heading row has no heading; give column headings with the columns"));
+            f.fail(QStringLiteral("머리글 행(0행)에는 제목을 둘 수 없습니다. 열 제목은 \"columns\"에 적습니다."));
     }
 
     void readSpan(Fields &f)
@@ -266,7 +267,7 @@ private:
         c.type = f.word("type", CellTypes, c.type);
         for (const QJsonValue &item : f.array("items")) {
             if (!item.isString())
-                f.fail(QStringLiteral("\"items\" must be a list of texts"));
+                f.fail(QStringLiteral("\"items\" 값은 문자열의 목록이어야 합니다."));
             c.items << item.toString();
         }
         c.editLength = f.integer("length", 0, 0, MaxCount);
@@ -279,14 +280,14 @@ private:
         c.hAlign = f.word("align", HAligns, c.hAlign);
         c.vAlign = f.word("valign", VAligns, c.vAlign);
         c.wordWrap = f.boolean("wrap", c.wordWrap);
-        Fields b(f.object("borders"), f.where() + QStringLiteral(" borders"), m_error);
+        Fields b(f.object("borders"), f.where() + QStringLiteral("의 \"borders\""), m_error);
         b.onlyKeys({"left", "top", "right", "bottom"});
         c.borders.left = b.word("left", BorderWeights, BorderWeight::None);
         c.borders.top = b.word("top", BorderWeights, BorderWeight::None);
         c.borders.right = b.word("right", BorderWeights, BorderWeight::None);
         c.borders.bottom = b.word("bottom", BorderWeights, BorderWeight::None);
         if (f.has("text") && (col == 0 || row == 0))
-            f.fail(QStringLiteral("heading texts are given with the columns and rows"));
+            f.fail(QStringLiteral("머리글의 글자는 \"columns\"와 \"rows\"에 적습니다."));
         if (!f.ok())
             return;
         m_sheet.setFormat(col, row, c);
@@ -297,7 +298,7 @@ private:
     int required(Fields &f, const char *key, int max, int min)
     {
         if (!f.has(key))
-            f.fail(QStringLiteral("\"%1\" is missing").arg(QLatin1String(key)));
+            f.fail(QStringLiteral("\"%1\" 값이 없습니다.").arg(QLatin1String(key)));
         return f.integer(key, min, min, max);
     }
 
@@ -308,6 +309,56 @@ private:
 int lineOfOffset(const QByteArray &bytes, int offset)
 {
     return int(bytes.left(offset).count('\n')) + 1;
+}
+
+// What the JSON reader found wrong, in the words a person editing the file reads.
+QString syntaxProblem(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("객체의 항목 뒤에 ',' 또는 '}'가 없습니다.");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("항목 이름 뒤에 ':'가 없습니다.");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("목록의 값 뒤에 ',' 또는 ']'가 없습니다.");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("값과 값 사이에 ','가 없습니다.");
+    case QJsonParseError::IllegalValue: return QStringLiteral("값이 없거나 잘못되었습니다.");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("숫자에서 파일이 끝났습니다.");
+    // The JSON reader takes any bare word for a number.
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("값이 잘못되었습니다 (숫자나 true, false가 아닌 글자는 \"...\"로 감쌉니다).");
+    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("'\\' 뒤의 글자가 잘못되었습니다.");
+    case QJsonParseError::IllegalUTF8String: return QStringLiteral("UTF-8이 아닌 글자가 있습니다.");
+    case QJsonParseError::UnterminatedString: return QStringLiteral("문자열이 '\"'로 닫히지 않았습니다.");
+    case QJsonParseError::MissingObject: return QStringLiteral("객체 {...}가 없습니다.");
+    case QJsonParseError::DeepNesting: return QStringLiteral("괄호가 너무 깊이 겹쳐 있습니다.");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("파일이 너무 큽니다.");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("양식이 끝난 뒤에 다른 글자가 있습니다.");
+    case QJsonParseError::NoError: break;
+    }
+    return QStringLiteral("JSON 문법이 잘못되었습니다.");
+}
+
+QString openProblem(const QFile &file)
+{
+    return file.error() == QFileDevice::PermissionsError ? QStringLiteral("읽기 권한이 없습니다.")
+                                                         : QStringLiteral("파일을 열 수 없습니다.");
+}
+
+// What is wrong with the file's text or content; empty when the sheet took it.
+QString readProblem(Sheet &sheet, QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return openProblem(file);
+    const QByteArray bytes = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return QStringLiteral("%1번째 줄: %2")
+            .arg(lineOfOffset(bytes, parseError.offset))
+            .arg(syntaxProblem(parseError.error));
+    if (!document.isObject())
+        return QStringLiteral("1번째 줄: 양식 전체가 하나의 객체 {...}여야 합니다.");
+    QString contentError;
+    LayoutReader(sheet, contentError).read(document.object());
+    return contentError;
 }
 
 } // namespace
@@ -321,29 +372,12 @@ bool loadTabFile(Sheet &sheet, const QString &path, QString *error)
         const QSignalBlocker quiet(sheet);
         sheet.reset();
         QFile file(path);
+        // A missing layout is something the windows check for themselves; not an error to report.
         found = file.exists();
-        if (!found) {
-            // A missing layout is something the windows check for themselves; not an error to report.
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            problem = QStringLiteral("%1: %2").arg(path, file.errorString());
-        } else {
-            const QByteArray bytes = file.readAll();
-            QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-            if (parseError.error != QJsonParseError::NoError) {
-                problem = QStringLiteral("%1 line %2: %3")
-                              .arg(path)
-                              .arg(lineOfOffset(bytes, parseError.offset))
-                              .arg(parseError.errorString());
-            } else if (!document.isObject()) {
-                problem = QStringLiteral("%1 line 1: a layout is one object {...}").arg(path);
-            } else {
-                QString contentError;
-                LayoutReader(sheet, contentError).read(document.object());
-                if (!contentError.isEmpty())
-                    problem = QStringLiteral("%1: %2").arg(path, contentError);
-            }
-        }
+        if (found)
+            problem = readProblem(sheet, file);
+        if (!problem.isEmpty())
+            problem = QStringLiteral("%1 파일을 읽을 수 없습니다: %2").arg(QFileInfo(path).fileName(), problem);
         if (!found || !problem.isEmpty())
             sheet.reset();
     }
