@@ -11,7 +11,6 @@
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/engine/ClinicPaths.h"
 #include "core/store/CertificateStore.h"
 #include "core/seams/Clock.h"
 #include "core/seams/Messages.h"
@@ -21,6 +20,7 @@
 #include "framework/sheet/PrintDocument.h"
 #include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
+#include "framework/sheet/WindowLayout.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
 #include "framework/widgets/OptionGroup.h"
@@ -29,7 +29,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -40,7 +39,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -51,21 +49,6 @@ enum Button { Save = 0, Search = 1, Delete = 2, Print = 3, Close = 4 };
 
 const QString newState = QStringLiteral("     신규");
 const QString storedState = QStringLiteral("     수정");
-
-// A malformed layout file is reported once per run, naming the file and line; the sheet stays empty. A clinic
-// folder without the file (one set up before its kind shipped) uses the program's own copy.
-void loadLayout(Sheet &sheet, const QString &file)
-{
-    static QSet<QString> reported;
-    QString error;
-    QString path = ClinicPaths::resolve(QStringLiteral("c:\\qam\\ss_tab\\") + file);
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral(":/ss_tab/") + file;
-    if (!loadTabFile(sheet, path, &error) && !error.isEmpty() && !reported.contains(path)) {
-        reported.insert(path);
-        showMessage(error);
-    }
-}
 } // namespace
 
 CertificateWindow::CertificateWindow(const CertificateKind &kind, QWidget *parent)
@@ -436,13 +419,13 @@ void CertificateWindow::buildFooter()
 void CertificateWindow::LoadWindowTemplates()
 {
     if (m_kind.ownPrintLayout.isEmpty())
-        loadLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_kind.kind.toInt()));
+        loadWindowLayout(PrintSpread, QStringLiteral("diagprint%1.ss2").arg(m_kind.kind.toInt()));
     else
         loadOwnLayout(PrintSpread, m_kind.ownPrintLayout);
-    loadLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
-    loadLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
-    loadLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
-    loadLayout(m_chartHistory->ChtSp10Sheet, QStringLiteral("diagchart.ss2"));
+    loadWindowLayout(PersonSpread4, QStringLiteral("diagjangbu.ss2"));
+    loadWindowLayout(m_phrases->sheet(), QStringLiteral("diagsel.ss2"));
+    loadWindowLayout(m_issued->sheet(), QStringLiteral("diaglist.ss2"));
+    loadWindowLayout(m_chartHistory->ChtSp10Sheet, QStringLiteral("diagchart.ss2"));
     if (PersonSpread4.maxCols() < 17)
         PersonSpread4.setMaxCols(17);
 }
