@@ -303,7 +303,7 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
     int drawn = 0;
     if (document.sheetCount() < 1) {
         if (error)
-            *error = QStringLiteral("nothing to print");
+            *error = QStringLiteral("출력할 내용이 없습니다.");
         return false;
     }
     const auto layoutOf = [](const Sheet &sheet) {
@@ -317,7 +317,7 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
-            *error = QStringLiteral("printing could not start");
+            *error = QStringLiteral("프린터에 출력을 시작할 수 없습니다.");
         return false;
     }
     bool first = true;
