@@ -1,6 +1,8 @@
 #include "DiseaseCodes.h"
 
+#include "core/RecordLayer.h"
 #include "core/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
 #include "data/engine/Query.h"
@@ -119,6 +121,22 @@ QVector<DiseaseRow> DiseasesInRange(const QString &low, const QString &high)
     // Every code that begins with the last code of the block: "J02.9" as well as "J029" ("~" sorts after
     // digits, letters and the point).
     return run(QStringLiteral("select * from dis where code >= ? and code <= ?"), {low, high + u'~'});
+}
+
+int SaveDisease(const DiseaseRow &row)
+{
+    ClearRecordBuffer(Table::Dis);
+    RecordBuffer &dis = Buffer(Table::Dis);
+    const auto set = [&dis](const QString &column, const QString &value, const QString &caption) {
+        dis.set(column, value.trimmed());
+        dis.setCaption(column, caption);
+    };
+    set(QStringLiteral("Code"), row.code, QStringLiteral("병명코드"));
+    set(QStringLiteral("Nme"), row.nameEn, QStringLiteral("영문명칭"));
+    set(QStringLiteral("Nmk"), row.nameKo, QStringLiteral("한글명칭"));
+    set(QStringLiteral("MyCode"), row.myCode, QStringLiteral("자기코드"));
+    dis.set(QStringLiteral("Kwa"), double(row.department));
+    return SaveRecord(Table::Dis, row.code.trimmed(), DisDb(), 1);
 }
 
 QVector<ClassificationBlock> LoadClassification()

@@ -39,6 +39,10 @@ QVector<DiseaseRow> DiseasesOfDepartment(const DiseaseSearch &search);
 // The diseases from `low` to every code beginning with `high`, in the order the table keeps them.
 QVector<DiseaseRow> DiseasesInRange(const QString &low, const QString &high);
 
+// Adds or overwrites the disease of `row.code`, every column from the row. A text too wide for its column is
+// refused under the caption the tab shows it with. The record layer's error number, 0 on success.
+int SaveDisease(const DiseaseRow &row);
+
 // A block of the classification: table rows whose code is a number 1 to 303, holding the block's code range
 // ("A00-A09") in their own-code column.
 struct ClassificationBlock {

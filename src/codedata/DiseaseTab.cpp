@@ -8,11 +8,13 @@
 #include "core/Setup.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "core/seams/Messages.h"
+#include "framework/sheet/SheetTableModel.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,8 +37,11 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
     Text8 = labelledEdit(this, QStringLiteral("영문명칭"), 120, 480, 5000);
     Text9 = labelledEdit(this, QStringLiteral("한글명칭"), 120, 840, 5000);
     Text10 = labelledEdit(this, QStringLiteral("자기코드"), 120, 1200, 1400);
-    Text7->setMaxLength(10);
-    Text10->setMaxLength(10);
+    limitToColumn(Text7, Table::Dis, QStringLiteral("Code"));
+    limitToColumn(Text8, Table::Dis, QStringLiteral("Nme"));
+    limitToColumn(Text9, Table::Dis, QStringLiteral("Nmk"));
+    limitToColumn(Text10, Table::Dis, QStringLiteral("MyCode"));
+    selectAllOnClick(Text7);
     auto *departmentLabel = new QLabel(QStringLiteral("진 료 과"), this);
     departmentLabel->setGeometry(twipsRect(3000, 1200, 900, 300));
     Combo3 = new QComboBox(this);
@@ -54,6 +59,7 @@ DiseaseTab::DiseaseTab(QProgressBar *progress, QWidget *parent)
     connect(SSCommand11, &QPushButton::clicked, this, &DiseaseTab::remove);
     connect(vaSpread2, &SheetView::Click, this, &DiseaseTab::vaSpread2_Click);
     onRowChosen(vaSpread2, this, [this](int row) { vaSpread2_DblClick(1, row); });
+    vaSpread2->viewport()->installEventFilter(this); // a right click loads the row as a click does
     for (QWidget *widget : {static_cast<QWidget *>(Text7), static_cast<QWidget *>(Text8), static_cast<QWidget *>(Text9),
                             static_cast<QWidget *>(Text10), static_cast<QWidget *>(Combo3)})
         widget->installEventFilter(this);
@@ -114,15 +120,13 @@ void DiseaseTab::save()
     const QString code = Text7->text().trimmed();
     if (code.isEmpty() || Text8->text().trimmed().isEmpty())
         return;
-    ClearRecordBuffer(Table::Dis);
-    RecordBuffer &dis = Buffer(Table::Dis);
-    dis.set(QStringLiteral("Code"), code);
-    dis.set(QStringLiteral("Nme"), Text8->text().trimmed());
-    dis.set(QStringLiteral("Nmk"), Text9->text().trimmed());
-    dis.set(QStringLiteral("Kwa"), double(Combo3->currentIndex()));
-    dis.set(QStringLiteral("MyCode"), Text10->text().trimmed());
-    if (SaveRecord(Table::Dis, code, DisDb(), 1) > 0) {
-        showMessage(DisDb() + QStringLiteral(" 데이타베이스 확인"));
+    const int error = SaveDisease({.code = code,
+                                   .myCode = Text10->text(),
+                                   .nameKo = Text9->text(),
+                                   .nameEn = Text8->text(),
+                                   .department = Combo3->currentIndex()});
+    if (error > 0) {
+        reportWriteError(error, DisDb());
         return;
     }
     Text7->setFocus();
@@ -151,6 +155,13 @@ QList<QWidget *> DiseaseTab::entryOrder() const
 
 bool DiseaseTab::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == vaSpread2->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = vaSpread2->indexAt(click->position().toPoint());
+        if (click->button() == Qt::RightButton && index.isValid())
+            vaSpread2_Click(SheetTableModel::colOf(index), SheetTableModel::rowOf(index));
+        return false;
+    }
     if (watched == Text7 && event->type() == QEvent::FocusIn) {
         // Returning to the window (from a message box) keeps what is typed.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

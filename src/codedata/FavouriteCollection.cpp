@@ -57,7 +57,7 @@ FavouriteCollection::FavouriteCollection(QWidget *parent, FavouriteKind kind, in
         (*view)->setSheet(sheet);
         const int x = i == 0 ? left : left + third + (i - 1) * ((width - third) / 2);
         (*view)->setGeometry(twipsRect(x, gridTop, i == 0 ? third - 100 : (width - third) / 2 - 50, height - 320));
-        connect(*view, &SheetView::Change, this, [this, sheet](int col, int row) { cellEdited(*sheet, col, row); });
+        afterCellEdit(*view, this, [this, sheet](int col, int row) { cellEdited(*sheet, col, row); });
     }
     sizeGrid(headings, headingRows);
     sizeGrid(first, firstItems);

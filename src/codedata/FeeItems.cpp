@@ -221,7 +221,7 @@ bool LoadFeeItem(const QString &code, FeeItem &item)
     return true;
 }
 
-int SaveFeeItem(const FeeItem &item)
+int SaveFeeItem(const FeeItem &item, const QString &codeCaption)
 {
     ClearRecordBuffer(Table::Medi);
     RecordBuffer &medi = Buffer(Table::Medi);
@@ -232,7 +232,7 @@ int SaveFeeItem(const FeeItem &item)
             medi.setCaption(column, caption);
         columns << column;
     };
-    set(QStringLiteral("Code"), item.code, QStringLiteral("약가코드"));
+    set(QStringLiteral("Code"), item.code, codeCaption);
     set(QStringLiteral("Unit"), item.unit, QStringLiteral("단위"));
     for (int i = 0; i < 5; ++i)
         set(QStringLiteral("Br%1").arg(i + 1), QString::number(item.classes[i]), {});

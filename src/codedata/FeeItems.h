@@ -69,8 +69,9 @@ struct FeeItem {
 };
 bool LoadFeeItem(const QString &code, FeeItem &item);
 // Saves every column the tab shows; an existing row keeps the columns other programs write (Br6, Br7, Nc, Fixs,
-// tt5). The record layer's error number, 0 on success.
-int SaveFeeItem(const FeeItem &item);
+// tt5). The record layer's error number, 0 on success. A refused code is named by `codeCaption`, the caption of
+// the field or grid column the user typed it in.
+int SaveFeeItem(const FeeItem &item, const QString &codeCaption = QStringLiteral("약가코드"));
 int DeleteFeeItem(const QString &code);
 
 // A generation row whose date is not a full "YYYY-MM-DD" is emptied (its date one blank); then the rows go in

@@ -4,6 +4,7 @@
 #include "core/Setup.h"
 #include "core/seams/Clock.h"
 #include "core/seams/Messages.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
@@ -41,9 +42,9 @@ HolidayTab::HolidayTab(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         ScText.append(labelledEdit(this, QString::fromUtf8(labels[i]), 6400, 120 + 360 * i, 1500));
     ScText[2]->setEchoMode(QLineEdit::Password);
-    ScText[0]->setMaxLength(15);
-    ScText[1]->setMaxLength(12);
-    ScText[2]->setMaxLength(10);
+    limitToColumn(ScText[0], Table::Ps, QStringLiteral("Code"));
+    limitToColumn(ScText[1], Table::Ps, QStringLiteral("Nm"));
+    limitToColumn(ScText[2], Table::Ps, QStringLiteral("pass"));
     PassPanel = statusPanel(this, 9400, 120);
     Command1 = new QPushButton(QStringLiteral("암호 저장 또는 변경 "), this);
     Command1->setGeometry(twipsRect(10500, 120, 2100, 330));
@@ -55,6 +56,7 @@ HolidayTab::HolidayTab(QWidget *parent) : QWidget(parent)
     SSMonth1 = new QCalendarWidget(this);
     SSMonth1->setGeometry(twipsRect(6400, 1300, 4200, 3400));
     SSMonth1->setGridVisible(true);
+    SSMonth1->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea)); // month and weekday names in Korean
     SSTab2 = new QTabWidget(this);
     SSTab2->setGeometry(twipsRect(10700, 1300, 4200, 8620));
     auto *page = new QWidget;
@@ -68,6 +70,7 @@ HolidayTab::HolidayTab(QWidget *parent) : QWidget(parent)
     loadGridLayout(entries, QStringLiteral("datasc1.ss2"), 1);
     overview.setMaxRows(scheduleSlots / 2);
     entries.setMaxRows(scheduleSlots);
+    limitGridColumn(entries, 1, Table::Schedule, QStringLiteral("mem"));
     for (int row = 1; row <= overview.maxRows(); ++row)
         for (int col = 1; col <= 2; ++col) {
             overview.setLocked(col, row, true);
@@ -81,12 +84,12 @@ HolidayTab::HolidayTab(QWidget *parent) : QWidget(parent)
     ScSpread[1]->setGeometry(twipsRect(60, 2950, 3950, 5200));
     ScSpread[0]->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    connect(HolidaySpread, &SheetView::Change, this, &HolidayTab::holidayChanged);
+    afterCellEdit(HolidaySpread, this, [this](int col, int row) { holidayChanged(col, row); });
     connect(Command1, &QPushButton::clicked, this, &HolidayTab::saveUser);
     connect(Command2, &QPushButton::clicked, this, &HolidayTab::deleteDay);
     connect(Command3, &QPushButton::clicked, this, &HolidayTab::deleteUser);
     connect(SSMonth1, &QCalendarWidget::clicked, this, &HolidayTab::dayClicked);
-    connect(ScSpread[1], &SheetView::Change, this, &HolidayTab::entryChanged);
+    afterCellEdit(ScSpread[1], this, [this](int col, int row) { entryChanged(col, row); });
     connect(ScSpread[0], &SheetView::Click, this, [this](int col, int row) {
         if (row < 1 || col < 1)
             return;
@@ -113,6 +116,7 @@ void HolidayTab::loadHolidays()
     holidays.clearBlockText(-1, -1, -1, -1);
     const QVector<HolidayRow> rows = LoadHolidayRows();
     holidays.setMaxRows(std::max(holidayRows, int(rows.size()) + 5));
+    limitGridColumn(holidays, 2, Table::Holiday, QStringLiteral("mem"));
     QVector<QStringList> texts;
     for (const HolidayRow &row : rows)
         texts.append({row.date, row.name, row.key});

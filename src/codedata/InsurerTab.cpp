@@ -2,6 +2,7 @@
 
 #include "PostCodes.h"
 #include "TabControls.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/InputLanguage.h"
 #include "framework/widgets/Twips.h"
@@ -29,8 +30,9 @@ InsurerTab::InsurerTab(QProgressBar *progress, QWidget *parent) : QWidget(parent
     SSCommand5->setGeometry(twipsRect(9000, 120, 1300, 450));
     SSCommand7 = new QPushButton(QStringLiteral("삭제(F12)"), this);
     SSCommand7->setGeometry(twipsRect(9000, 660, 1300, 450));
-    Text3->setMaxLength(15);
-    Text4->setMaxLength(30);
+    limitToColumn(Text3, Table::Johap, QStringLiteral("Code"));
+    limitToColumn(Text4, Table::Johap, QStringLiteral("Nm"));
+    selectAllOnClick(Text3);
 
     Text5 = labelledEdit(this, QStringLiteral("찾기 :  조합기호"), 120, 1320, 1600, 1500);
     Text6 = labelledEdit(this, QStringLiteral("조합명칭"), 3500, 1320, 3000, 900);

@@ -4,6 +4,7 @@
 #include "TabControls.h"
 #include "core/Setup.h"
 #include "core/seams/Messages.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/Twips.h"
 
@@ -21,6 +22,14 @@ namespace {
 constexpr int foundColumns = 30;
 // The class lists of columns 6 to 10 of the own table, in that order (Br1, Br4, Br3, Br2, Br5).
 const int classOfColumn[] = {0, 3, 2, 1, 4};
+
+// The own table's text columns and the fee item columns they are stored in: each cell takes what its column holds.
+const struct {
+    int col;
+    const char *column;
+} storedTexts[] = {{1, "Code"},    {3, "YCode5"},  {4, "Nmk5"},    {5, "Nme5"},    {11, "Unit"},   {15, "PCode1"},
+                   {16, "PCode2"}, {17, "PCode3"}, {18, "PCode4"}, {19, "PCode5"}, {20, "DCode1"}, {21, "DCode2"},
+                   {22, "DCode3"}, {23, "DCode4"}, {24, "DCode5"}};
 
 QStringList classList(int br)
 {
@@ -90,12 +99,19 @@ void OwnFeeTab::setUpRow(int row)
     }
 }
 
+void OwnFeeTab::limitCells(int fromRow)
+{
+    for (const auto &text : storedTexts)
+        limitGridColumn(own, text.col, Table::Medi, QString::fromLatin1(text.column), fromRow);
+}
+
 void OwnFeeTab::reload()
 {
     m_filling = true;
     own.clearBlockText(-1, -1, -1, -1);
     const QVector<FeeRow> items = LoadOwnFeeItems();
     own.setMaxRows(int(items.size()));
+    limitCells(1);
     m_progress->setMaximum(std::max(1, int(items.size())));
     for (int i = 0; i < items.size(); ++i) {
         const FeeRow &item = items.at(i);
@@ -124,6 +140,7 @@ void OwnFeeTab::copyFound(int row)
     const int target = own.maxRows() + 1;
     own.setMaxRows(target);
     setUpRow(target);
+    limitCells(target);
     for (int col = 1; col <= 29; ++col)
         own.setText(col + 1, target, found.text(col, row));
     own.setText(2, target, standard);
@@ -194,7 +211,7 @@ bool OwnFeeTab::store()
             failed << QStringLiteral("%1행 %2: 적용일자가 없습니다").arg(row).arg(code);
             continue;
         }
-        const int error = SaveFeeItem(item);
+        const int error = SaveFeeItem(item, QStringLiteral("자기코드"));
         if (error > 0) {
             reportWriteError(error, MediDb());
             failed << QStringLiteral("%1행 %2").arg(row).arg(code);

@@ -44,6 +44,8 @@ public:
 
 private:
     void setUpRow(int row);
+    // Each text cell of the lines from `fromRow` on takes at most what its stored column holds.
+    void limitCells(int fromRow);
     void ownEdited(int col, int row);
 
     QProgressBar *m_progress;

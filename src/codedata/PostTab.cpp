@@ -1,11 +1,12 @@
 #include "PostTab.h"
 
+#include "PostCodeField.h"
 #include "PostCodes.h"
 #include "TabControls.h"
 #include "core/Setup.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/InputLanguage.h"
-#include "framework/widgets/MaskedField.h"
 #include "framework/widgets/Twips.h"
 
 #include <QKeyEvent>
@@ -17,10 +18,9 @@ namespace qam {
 
 PostTab::PostTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_progress(progress)
 {
-    const QString mask = QStringLiteral("###-###");
     auto *codeLabel = new QLabel(QStringLiteral("우편번호"), this);
     codeLabel->setGeometry(twipsRect(120, 120, 1100, 300));
-    MaskEdBox1 = new MaskedField(mask, this);
+    MaskEdBox1 = new PostCodeField(this);
     MaskEdBox1->setGeometry(twipsRect(1270, 120, 1200, 300));
     SSPanel4 = statusPanel(this, 2600, 120);
     Text1 = labelledEdit(this, QStringLiteral("주    소"), 120, 480, 7000);
@@ -32,12 +32,12 @@ PostTab::PostTab(QProgressBar *progress, QWidget *parent) : QWidget(parent), m_p
 
     auto *searchLabel = new QLabel(QStringLiteral("찾기 :  우편번호"), this);
     searchLabel->setGeometry(twipsRect(120, 1320, 1500, 300));
-    MaskEdBox2 = new MaskedField(mask, this);
+    MaskEdBox2 = new PostCodeField(this);
     MaskEdBox2->setGeometry(twipsRect(1650, 1320, 1200, 300));
     Text2 = labelledEdit(this, QStringLiteral("주    소"), 3000, 1320, 3500, 800);
     Text25 = labelledEdit(this, QStringLiteral("자기코드"), 7450, 1320, 1400, 800);
-    Text1->setMaxLength(50);
-    Text11->setMaxLength(10);
+    limitToColumn(Text1, Table::Post, QStringLiteral("Nm"));
+    limitToColumn(Text11, Table::Post, QStringLiteral("tt2"));
 
     loadGridLayout(results, QStringLiteral("datapost.ss2"), 3);
     vaSpread6 = new SheetView(this);
@@ -128,10 +128,8 @@ void PostTab::remove()
 
 void PostTab::loadRow(int row)
 {
-    MaskEdBox1->setValue(storedPostCode(results.text(1, row)));
-    const QString code = MaskEdBox1->value();
     MaskEdBox1_GotFocus();
-    MaskEdBox1->setValue(code);
+    MaskEdBox1->setCode(storedPostCode(results.text(1, row)));
     MaskEdBox1_Enter();
 }
 

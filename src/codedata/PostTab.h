@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PostCodeField.h"
 #include "TabControls.h"
 #include "framework/sheet/Sheet.h"
 
@@ -13,7 +14,6 @@ class QPushButton;
 
 namespace qam {
 
-class MaskedField;
 class SheetView;
 
 // The post code tab of the code data window: find post codes by code, address or own code, hand one back to the
@@ -24,12 +24,12 @@ public:
     PostTab(QProgressBar *progress, QWidget *parent = nullptr);
     ~PostTab() override;
 
-    MaskedField *MaskEdBox1 = nullptr; // code ("###-###")
+    PostCodeField *MaskEdBox1 = nullptr; // code: "###-###" (old) or "#####" (road)
     QLineEdit *Text1 = nullptr;        // address
     QLineEdit *Text11 = nullptr;       // own code
     QLabel *SSPanel4 = nullptr;        // "신규" / "수정"
     QPushButton *SSCommand1 = nullptr, *SSCommand3 = nullptr; // save, delete
-    MaskedField *MaskEdBox2 = nullptr; // search by code
+    PostCodeField *MaskEdBox2 = nullptr; // search by code
     QLineEdit *Text2 = nullptr;        // search by address
     QLineEdit *Text25 = nullptr;       // search by own code
     Sheet results;                     // vaSpread6

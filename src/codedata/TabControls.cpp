@@ -2,11 +2,14 @@
 
 #include "core/RecordLayer.h"
 #include "core/seams/Messages.h"
-#include "framework/sheet/WindowLayout.h"
+#include "data/catalogue/TableCatalogue.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetView.h"
+#include "framework/sheet/WindowLayout.h"
+#include "framework/widgets/ByteLimit.h"
 #include "framework/widgets/Twips.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +28,29 @@ bool askYesNo(const QString &text, const QString &title)
     question.defaultAnswer = MessageAnswer::Yes;
     return messages().show(question) == MessageAnswer::Yes;
 }
+
+// Selects the field's text when the mouse button that gave it the focus is released: the press has placed the
+// cursor by then. A drag that selected part of the text keeps that part.
+class ClickSelectsAll : public QObject {
+public:
+    explicit ClickSelectsAll(QLineEdit *edit) : QObject(edit), m_edit(edit) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_focusByClick = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        else if (event->type() == QEvent::MouseButtonRelease && m_focusByClick) {
+            m_focusByClick = false;
+            if (!m_edit->hasSelectedText())
+                m_edit->selectAll();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+    bool m_focusByClick = false;
+};
 } // namespace
 
 QLineEdit *labelledEdit(QWidget *parent, const QString &label, int left, int top, int width, int labelWidth)
@@ -50,6 +76,35 @@ void loadGridLayout(Sheet &sheet, const QString &file, int columns)
     loadWindowLayout(sheet, file);
     if (sheet.maxCols() < columns)
         sheet.setMaxCols(columns);
+}
+
+int columnBytes(int table, const QString &column)
+{
+    const TableLayout &layout = TableCatalogue::instance().layout(table);
+    const int index = layout.fieldIndex(column);
+    return index >= 0 && layout.fields.at(index).type == FieldType::Str ? layout.fields.at(index).width : 0;
+}
+
+void limitToColumn(QLineEdit *edit, int table, const QString &column)
+{
+    limitToBytes(edit, columnBytes(table, column));
+}
+
+void limitGridColumn(Sheet &grid, int col, int table, const QString &column, int fromRow)
+{
+    const int bytes = columnBytes(table, column);
+    for (int row = fromRow; row <= grid.maxRows(); ++row)
+        grid.setEditLength(col, row, bytes);
+}
+
+void selectAllOnClick(QLineEdit *edit)
+{
+    edit->installEventFilter(new ClickSelectsAll(edit));
+}
+
+void afterCellEdit(SheetView *view, QObject *context, const std::function<void(int col, int row)> &edited)
+{
+    QObject::connect(view, &SheetView::Change, context, edited, Qt::QueuedConnection);
 }
 
 bool RowPick::handOver(const QString &code, const QString &name) const

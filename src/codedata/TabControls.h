@@ -40,6 +40,19 @@ bool askEndProgram();
 // The common search pattern: the grid emptied (10 lines at least), then one line per row with the progress bar
 // counting.
 void fillResults(Sheet &grid, const QVector<QStringList> &rows, QProgressBar *progress);
+// The width in bytes (Korean code page) of a text column of a catalogued table; 0 for any other column.
+int columnBytes(int table, const QString &column);
+// Limits an entry field to its column's width in bytes: typing stops there, and a text the program places is cut
+// there, where the user sees it before saving.
+void limitToColumn(QLineEdit *edit, int table, const QString &column);
+// Limits the cells of grid column `col`, from line `fromRow` to the grid's last, to a table column's width.
+void limitGridColumn(Sheet &grid, int col, int table, const QString &column, int fromRow = 1);
+// The click that gives the field the focus selects its whole text, as entering it by key does, so that what is
+// typed next replaces the code shown instead of being added to it.
+void selectAllOnClick(QLineEdit *edit);
+// `edited` runs once the grid's cell editor has committed and closed, from the event loop: a handler that
+// reloads the grid or shows a message must never run inside the commit (the editor would outlive its index).
+void afterCellEdit(SheetView *view, QObject *context, const std::function<void(int col, int row)> &edited);
 // "데이타베이스 확인" after a failed write (a value the record layer refused is already named by its caption);
 // `path` comes first when given.
 void reportWriteError(int error, const QString &path = {});

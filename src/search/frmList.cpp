@@ -332,7 +332,9 @@ void frmList::buildAppointmentTab(QWidget *tab)
         if (row == 0)
             ListSpread2_HeaderClick();
     });
-    connect(ListSpread[appointmentsTab], &SheetView::Change, this, &frmList::ListSpread2_Change);
+    // Queued: an erased chart number reloads the list and a failed write shows a message, which must wait until
+    // the cell editor has committed and closed.
+    connect(ListSpread[appointmentsTab], &SheetView::Change, this, &frmList::ListSpread2_Change, Qt::QueuedConnection);
     connect(ListSpread[appointmentsTab], &SheetView::LeaveCell, this, [this](int, int, int newCol, int) {
         setHangulInput(ListSpread[appointmentsTab], newCol == 3 || newCol == 5);
     });

@@ -45,13 +45,15 @@ int execute(const QString &path, const QString &sql, const QVariantList &values 
 }
 
 // Types key by key into what has the focus (in a grid the first key opens the cell editor, which takes the
-// rest) and commits with Enter.
+// rest) and commits with Enter. The editor commits from the event loop, and the grid acts on the edit in the
+// round after.
 void typeInFocus(const QString &text)
 {
     for (const QChar c : text)
         typeText(QApplication::focusWidget(), QString(c));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
 }
 
 void typeIntoCell(SheetView *view, int col, int row, const QString &text)
@@ -213,7 +215,7 @@ private slots:
         // A choice in the drop-down cell ends as an edit of the cell.
         collection.rest.setText(FavouriteCollection::departmentCol, row, "23.가정의학과");
         emit collection.restView->Change(FavouriteCollection::departmentCol, row);
-        QCOMPARE(column(selectDb(), "select Kwa from dis where Key = 'J449^HT'"), QStringList{"23"});
+        QTRY_COMPARE(column(selectDb(), "select Kwa from dis where Key = 'J449^HT'"), QStringList{"23"});
         QTest::mouseClick(collection.tidy, Qt::LeftButton);
         const auto [grid, at] = find(collection, "J449");
         QVERIFY(grid);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTest>
@@ -570,6 +571,54 @@ private slots:
         QVERIFY(!payments.text(1, 3).isEmpty()); // today's payments from row 3
         window.ListSpread_DblClick(1, 3);        // the chart number is in column 2 here
         QCOMPARE(handOff().PickedCode, payments.text(2, 3));
+    }
+
+    // Emptying an appointment's chart number with the keys deletes it and reads the list again once the cell
+    // editor has closed, never from inside the editor's commit.
+    void erasedAppointmentReloadsAfterTheEditorClosed()
+    {
+        QTest::failOnWarning(QRegularExpression("called with an editor that does not belong to this view"));
+        ScriptedMessages messages;
+        ClearCodePick();
+        handOff().ListStartTab = 2;
+        frmList window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.StartComBoDay[2]->setDate(QDate(2026, 12, 12));
+        window.EndComBoDay[2]->setDate(QDate(2027, 1, 31));
+        window.ListCom_Click(2);
+        Sheet &book = *window.ListSheet[2];
+        SheetView *view = window.ListSpread[2];
+        const QString key = book.text(9, 1).trimmed();
+        QVERIFY(!key.isEmpty());
+        QStringList insideCommit;
+        const auto noteIfEditing = [&](const QString &what) {
+            for (const QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible())
+                    insideCommit << what;
+        };
+        connect(&book, &Sheet::blockChanged, view, [&] { noteIfEditing("reload"); });
+        connect(&book, &Sheet::structureChanged, view, [&] { noteIfEditing("resize"); });
+
+        view->setFocus();
+        book.setActiveCell(2, 1);
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor != view);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int round = 0; round < 3; ++round) // the editor commits from the event loop; the grid acts after
+            QCoreApplication::processEvents();
+
+        Database db;
+        db.open(m_clinic.file("db/Reserve.mdb"), Database::Mode::ReadOnly);
+        Query gone(db);
+        QVERIFY(gone.exec("select count(*) from reserve where [key] = ?", {key}) && gone.next());
+        QCOMPARE(gone.value(0).toInt(), 0);
+        QVERIFY(book.text(9, 1).trimmed() != key); // the list was read again
+        QVERIFY2(insideCommit.isEmpty(), qPrintable(insideCommit.join(u' ')));
     }
 };
 
