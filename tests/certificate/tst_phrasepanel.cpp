@@ -4,9 +4,11 @@
 #include "framework/certificate/PhrasePanel.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/MaskedField.h"
+#include "support/CommitWatch.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace qam;
@@ -119,6 +121,36 @@ private slots:
         QVERIFY(rowOf(panel.sheet(), "A8") > 0);
         panel.DiagSelSpread_Click(3, rowOf(panel.sheet(), "A8"));
         QCOMPARE(m_target.text(1, 1), QStringLiteral("감기 하나"));
+    }
+
+    // A phrase the database cannot take is reported once the cell editor has closed, never from inside its commit.
+    void aFailedStoreIsReportedAfterTheEditorClosed()
+    {
+        failOnForeignEditorWarnings();
+        PhraseClinic clinic;
+        ScriptedMessages script;
+        SheetView view;
+        PhrasePanel panel(&view);
+        panel.setTarget(&m_target, 1, 1, {});
+        panel.LoadSelList();
+        panel.DiagSelSpread_Click(1, 0); // edit mode
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Database db;
+        QVERIFY(db.open(clinic.file, Database::Mode::ReadWrite));
+        QVERIFY(db.execute("drop table sel") >= 0); // the phrase table went away under the window
+        db.close();
+        CommitWatch watch(script, &view);
+        script.expect(QStringLiteral("'sel' 테이블을 찾을 수 없습니다"));
+        script.expect(QStringLiteral("데이타베이스 확인"));
+        view.setFocus();
+        panel.sheet().setActiveCell(3, rowOf(panel.sheet(), "A1"));
+        QTest::keyClicks(&view, QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+        QVERIFY(script.allAnswered());
+        QVERIFY2(watch.insideCommit().isEmpty(), qPrintable(watch.insideCommit().join(u'\n')));
     }
 
     void maskedFields_data()

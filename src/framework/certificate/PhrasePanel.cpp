@@ -20,7 +20,8 @@ PhrasePanel::PhrasePanel(SheetView *view, QObject *parent) : QObject(parent), m_
 {
     m_view->setSheet(&m_sheet);
     connect(m_view, &SheetView::Click, this, &PhrasePanel::DiagSelSpread_Click);
-    connect(m_view, &SheetView::Change, this, &PhrasePanel::DiagSelSpread_Change);
+    // Storing a row may report a failure or grow the list: that waits until the cell editor has closed.
+    connect(m_view, &SheetView::Change, this, &PhrasePanel::DiagSelSpread_Change, Qt::QueuedConnection);
 }
 
 void PhrasePanel::setTarget(Sheet *target, int column, int firstRow, std::function<void(int)> focusTarget)
