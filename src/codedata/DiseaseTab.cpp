@@ -155,7 +155,8 @@ QList<QWidget *> DiseaseTab::entryOrder() const
 
 bool DiseaseTab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == vaSpread2->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The press, as X11 gives it: the release of a right click may not reach the view.
+    if (watched == vaSpread2->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *click = static_cast<QMouseEvent *>(event);
         const QModelIndex index = vaSpread2->indexAt(click->position().toPoint());
         if (click->button() == Qt::RightButton && index.isValid())
