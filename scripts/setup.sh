@@ -2,7 +2,8 @@
 # Installs what the program and its tests need on Debian 12. Quick when everything is already there.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite fonts-nanum poppler-utils xvfb xauth xdotool xclip
-          libgtest-dev libbenchmark-dev libsqlite3-dev qt6-translations-l10n pkg-config libpq-dev postgresql)
+          libgtest-dev libbenchmark-dev libsqlite3-dev qt6-translations-l10n pkg-config libpq-dev postgresql
+          cups-daemon cups-client libcups2-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
