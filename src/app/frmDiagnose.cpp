@@ -6,6 +6,7 @@
 #include "core/RecordLayer.h"
 #include "core/SetupLoader.h"
 #include "core/seams/Messages.h"
+#include "WorkstationPrinter.h"
 #include "frmdbinf.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/PrintTarget.h"
@@ -204,6 +205,27 @@ void frmDiagnose::Command1_Click()
         printer->setPrinterName(m_printer->printerName());
     if (!m_choosePrinter(*printer))
         return;
+    if (printer->outputFileName().isEmpty())
+        rememberPrinter(printer->printerName());
+    printOn(std::move(printer));
+}
+
+void frmDiagnose::useWorkstationPrinter()
+{
+    const QString queue = workstationPrinter();
+    if (queue.isEmpty()) {
+        m_printer.reset();
+        m_printerTarget = std::make_unique<PdfFolderPrintTarget>(QString(), true);
+        setPrintTarget(m_printerTarget.get());
+        return;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(queue);
+    printOn(std::move(printer));
+}
+
+void frmDiagnose::printOn(std::unique_ptr<QPrinter> printer)
+{
     m_printer = std::move(printer);
     m_printerTarget = std::make_unique<PrinterPrintTarget>(m_printer.get());
     setPrintTarget(m_printerTarget.get());

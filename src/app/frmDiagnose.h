@@ -34,6 +34,9 @@ public:
 
     void CmdDiag_Click(int index);
     void Command1_Click();
+    // Prints on this workstation's printer (the one last chosen, else the system's default); without any
+    // printer, prints become PDF files and each print says where it went.
+    void useWorkstationPrinter();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,12 +52,13 @@ private:
     void placeAtBottom();
     void keepAboveMenu(QWidget *window);
     bool endingConfirmed();
+    void printOn(std::unique_ptr<QPrinter> printer);
 
     frmdbinf *m_splash = nullptr;
     bool m_databaseCheckPending = false;
     WindowRegistry m_windows;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<class PrinterPrintTarget> m_printerTarget;
+    std::unique_ptr<class PrintTarget> m_printerTarget;
     std::function<bool(QPrinter &)> m_choosePrinter;
     std::function<void()> m_endProgram;
 };

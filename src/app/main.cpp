@@ -70,6 +70,8 @@ int main(int argc, char *argv[])
     qam::setPrintPreview(&preview);
 
     qam::frmDiagnose menu;
+    if (!parser.isSet(printTo))
+        menu.useWorkstationPrinter();
     // Queued before the menu shows, so the quit comes ahead of the work the menu starts once it is shown (the
     // database check): start-up is timed to the menu on the screen.
     if (parser.isSet(quitWhenShown))

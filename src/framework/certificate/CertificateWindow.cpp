@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -872,20 +873,31 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
         return false;
     const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
     const int copies = p_Combo1->currentIndex() + 1;
-    // The copy is kept before any paper is printed: a certificate is never handed out without it.
+    // The copy is kept before any paper is printed: a certificate is never handed out without it, and the
+    // printer is sent that very file.
     QString error;
-    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error)) {
+    QString archivedPdf;
+    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error, &archivedPdf)) {
         showMessage(error);
         return false;
     }
-    for (int copy = 1; copy <= copies; ++copy) {
-        if (!printTarget().printDocument(document, {QStringLiteral("diagprint%1").arg(m_kind.kind.toInt()), reference, copy},
-                                         &error)) {
-            showMessage(error);
-            return false;
-        }
-    }
-    return true;
+    const PrintResult printed = printTarget().printArchivedCopy(
+        document, archivedPdf, {QStringLiteral("diagprint%1").arg(m_kind.kind.toInt()), reference, 1}, copies);
+    recordPrintOutcome(archivedPdf, printed.outcome);
+    if (!printed.message.isEmpty())
+        showMessage(printed.message);
+    return printed.outcome != PrintOutcome::Failed;
+}
+
+void CertificateWindow::recordPrintOutcome(const QString &archivedPdf, PrintOutcome outcome)
+{
+    static const QHash<PrintOutcome, QString> stored{{PrintOutcome::Printed, QStringLiteral("printed")},
+                                                     {PrintOutcome::Held, QStringLiteral("held")},
+                                                     {PrintOutcome::Failed, QStringLiteral("failed")},
+                                                     {PrintOutcome::PdfFile, QStringLiteral("pdf")}};
+    QString error;
+    if (Archive::RecordOutcome(QDir(Archive::folder()).relativeFilePath(archivedPdf), stored.value(outcome), &error) != 0)
+        showMessage(QStringLiteral("보관 기록에 출력 결과를 적지 못했습니다. %1").arg(error));
 }
 
 ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copies)

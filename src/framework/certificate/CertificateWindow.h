@@ -4,6 +4,7 @@
 #include "core/archive/CertificateArchive.h"
 #include "core/store/CertificateStore.h"
 #include "framework/seams/HandOffTarget.h"
+#include "framework/seams/PrintTarget.h"
 #include "framework/patient/PatientIdentification.h"
 #include "framework/sheet/Sheet.h"
 
@@ -224,6 +225,8 @@ protected:
 private:
     // What the archive records of the certificate on the screen.
     ArchivedCopy archivedCopy(const QString &yearNumber, int copies);
+    // How the print of the copy just archived ended, on its archive row.
+    void recordPrintOutcome(const QString &archivedPdf, PrintOutcome outcome);
     void buildCommonControls();
     void buildFooter();
     void LoadWindowTemplates();

@@ -13,6 +13,7 @@ namespace qam {
 
 namespace {
 constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4, copiesCol = 5;
+constexpr int failedColour = 255; // red (Windows colour value), as the forms mark a warning
 bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
 } // namespace
 
@@ -59,18 +60,38 @@ void IssuedListPanel::readList()
         m_sheet.setText(copiesCol, 0, QStringLiteral("사본"));
     }
     const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind, m_columns);
-    m_copies = Archive::CopiesOf(kind);
+    m_copies = Archive::ArchivedCopiesOf(kind);
     m_sheet.setMaxRows(int(issued.size()) + m_columns.spareRows);
     QVector<QStringList> rows;
     rows.reserve(issued.size());
+    for (int line : std::as_const(m_failedLines))
+        m_sheet.setForeColour(copiesCol, line, 0);
+    m_failedLines.clear();
     for (const IssuedCertificate &certificate : issued) {
-        const qsizetype copies =
-            m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber, certificate.chart)).size();
-        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber,
-                     copies > 0 ? QStringLiteral("%1부").arg(copies) : QString()});
+        const QVector<ArchivedCopy> copies =
+            m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber, certificate.chart));
+        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber, copiesText(copies)});
+        if (!copies.isEmpty() && copies.constLast().outcome == QStringLiteral("failed"))
+            m_failedLines.append(int(rows.size()));
     }
     m_sheet.setRowTexts(dateCol, 1, rows);
+    for (int line : std::as_const(m_failedLines))
+        m_sheet.setForeColour(copiesCol, line, failedColour);
     m_sheet.setActiveCell(1, 1);
+}
+
+QString IssuedListPanel::copiesText(const QVector<ArchivedCopy> &copies)
+{
+    // A print the printer refused is kept (the copy shows what was tried) but was not handed out.
+    const qsizetype failed = std::count_if(copies.cbegin(), copies.cend(),
+                                           [](const ArchivedCopy &copy) { return copy.outcome == QStringLiteral("failed"); });
+    const qsizetype handedOut = copies.size() - failed;
+    QStringList parts;
+    if (handedOut > 0)
+        parts.append(QStringLiteral("%1부").arg(handedOut));
+    if (failed > 0)
+        parts.append(QStringLiteral("출력실패 %1").arg(failed));
+    return parts.join(u' ');
 }
 
 void IssuedListPanel::SortListByColumn(int col, int row)
@@ -112,7 +133,7 @@ QString IssuedListPanel::copyKeyOfLine(int row) const
 void IssuedListPanel::openCopy(const QString &copyKey)
 {
     // The newest copy: the one printed last is what the patient took home last.
-    const QString path = QDir(Archive::folder()).filePath(m_copies.value(copyKey).constLast());
+    const QString path = QDir(Archive::folder()).filePath(m_copies.value(copyKey).constLast().file);
     if (!QFileInfo::exists(path)) {
         showMessage(QStringLiteral("보관된 사본 %1 이(가) 없습니다.").arg(path));
         return;

@@ -42,6 +42,8 @@ signals:
 private:
     void readList();
     void openCopy(const QString &copyKey);
+    // The copies column: the copies handed out, and the prints that failed.
+    static QString copiesText(const QVector<ArchivedCopy> &copies);
     // The archive's key of the copies of the certificate on line `row` (its year-number and chart).
     QString copyKeyOfLine(int row) const;
 
@@ -51,7 +53,8 @@ private:
     IssuedListColumns m_columns;
     bool m_due = false;
     bool m_keyedByChart = false;
-    QHash<QString, QStringList> m_copies; // the archive's files by Archive::copyKey
+    QHash<QString, QVector<ArchivedCopy>> m_copies; // the archive's copies by Archive::copyKey, oldest first
+    QList<int> m_failedLines;                       // lines whose newest print failed, shown in red
 };
 
 } // namespace qam

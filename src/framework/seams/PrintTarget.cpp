@@ -5,7 +5,10 @@
 #include "data/engine/ClinicPaths.h"
 #include "framework/sheet/SheetRenderer.h"
 
+#include "core/seams/Messages.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qam {
@@ -61,13 +64,28 @@ bool PrintTarget::print(const Sheet &sheet, const PrintJob &job, QString *error)
     return printDocument(document, job, error);
 }
 
-bool PdfFolderPrintTarget::printDocument(PrintDocument &document, const PrintJob &job, QString *error)
+PrintResult PrintTarget::printArchivedCopy(PrintDocument &document, const QString &, const PrintJob &job, int copies)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        QString error;
+        if (!printDocument(document, {job.document, job.reference, copy}, &error))
+            return {PrintOutcome::Failed, error};
+    }
+    return {PrintOutcome::Printed, {}};
+}
+
+QString noPrinterMessage(const QString &file)
+{
+    return QStringLiteral("설정된 프린터가 없습니다. PDF로 저장합니다: %1").arg(QDir::toNativeSeparators(file));
+}
+
+QString PdfFolderPrintTarget::newFile(const PrintJob &job, QString *error) const
 {
     const QDir folder(m_folder.isEmpty() ? pdfFolder() : m_folder);
     if (!folder.mkpath(QStringLiteral("."))) {
         if (error)
             *error = QStringLiteral("'%1' 폴더를 만들 수 없습니다.").arg(folder.path());
-        return false;
+        return {};
     }
     QString base = safeName(job.document);
     if (!job.reference.isEmpty())
@@ -76,10 +94,32 @@ bool PdfFolderPrintTarget::printDocument(PrintDocument &document, const PrintJob
     QString file = folder.filePath(base + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = folder.filePath(base + QStringLiteral(" %1.pdf").arg(n));
-    if (!renderToPdf(document, file, error))
+    return file;
+}
+
+bool PdfFolderPrintTarget::printDocument(PrintDocument &document, const PrintJob &job, QString *error)
+{
+    const QString file = newFile(job, error);
+    if (file.isEmpty() || !renderToPdf(document, file, error))
         return false;
     m_lastFile = file;
+    if (m_sayWhere)
+        showMessage(noPrinterMessage(file));
     return true;
+}
+
+PrintResult PdfFolderPrintTarget::printArchivedCopy(PrintDocument &, const QString &archivedPdf, const PrintJob &job, int)
+{
+    QString error;
+    const QString file = newFile(job, &error);
+    if (file.isEmpty())
+        return {PrintOutcome::Failed, error};
+    if (!QFile::copy(archivedPdf, file))
+        return {PrintOutcome::Failed, QStringLiteral("'%1' 에 쓸 수 없습니다.").arg(QDir::toNativeSeparators(file))};
+    // The copy of a read-only archived file is the user's to move or delete.
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_lastFile = file;
+    return {PrintOutcome::PdfFile, m_sayWhere ? noPrinterMessage(file) : QString()};
 }
 
 } // namespace qam

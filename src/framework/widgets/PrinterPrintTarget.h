@@ -6,14 +6,21 @@ class QPrinter;
 
 namespace qam {
 
-// Prints on the printer chosen in the main menu's printer dialog: one job per copy, A4, the whole sheet.
+// Prints on the workstation's printer through CUPS: a certificate's archived PDF is sent as it is, with the
+// copies asked for, and the job is followed until the printer took it, refused it or holds it. A choice of "print
+// to file" in the printer dialog writes that file instead. The QPrinter also serves the print preview.
 class PrinterPrintTarget final : public PrintTarget {
 public:
     explicit PrinterPrintTarget(QPrinter *printer) : m_printer(printer) {}
     bool printDocument(PrintDocument &document, const PrintJob &job, QString *error) override;
+    PrintResult printArchivedCopy(PrintDocument &document, const QString &archivedPdf, const PrintJob &job,
+                                  int copies) override;
     QPrinter *printer() const override { return m_printer; }
 
 private:
+    bool printsToFile() const;
+    PrintResult sendFile(const QString &pdf, const QString &title, int copies) const;
+
     QPrinter *m_printer;
 };
 
