@@ -2,7 +2,8 @@
 //   qamdb check --root DIR             what is wrong with the clinic's setup, paths, databases and server
 //   qamdb copy --root DIR --server C   copies the clinic's database files onto a PostgreSQL server and counts
 //                                      every table on both sides; with --switch the clinic then uses the server
-//   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash
+//   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
+//                                      names the files of the archive folder that no row records
 #include "core/DatabaseCheck.h"
 #include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
@@ -67,7 +68,35 @@ int check()
     return problems == 0 ? 0 : 1;
 }
 
-// Every recorded copy looked at; what is missing or changed is listed. Exit code 1 when anything is.
+// One line of the verify report: what is wrong, the file, and the certificate its row names.
+QString problemLine(const Archive::Problem &problem)
+{
+    const ArchivedCopy &copy = problem.copy;
+    const QString certificate = QStringLiteral(" (%1 %2, %3 %4, %5)")
+                                    .arg(copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.printedAt);
+    switch (problem.kind) {
+    case Archive::Problem::Missing:
+        return QStringLiteral("  없음: ") + copy.file + certificate;
+    case Archive::Problem::Changed:
+        return QStringLiteral("  바뀜: ") + copy.file + certificate + QStringLiteral(" 기록한 뒤 파일이 바뀌었습니다.");
+    case Archive::Problem::HashChanged:
+        return QStringLiteral("  기록 바뀜: ") + copy.file + certificate
+               + QStringLiteral(" 파일은 기록한 때 그대로인데 기록된 해시가 다릅니다.");
+    case Archive::Problem::Differs:
+        return QStringLiteral("  해시 다름: ") + copy.file + certificate
+               + QStringLiteral(" 파일과 기록 중 어느 쪽이 바뀌었는지 알 수 없습니다.");
+    case Archive::Problem::Outside:
+        return QStringLiteral("  폴더 밖: ") + copy.file + certificate;
+    case Archive::Problem::Unrecorded:
+        return QStringLiteral("  기록 없는 파일: ") + copy.file;
+    case Archive::Problem::NoTable:
+        return QStringLiteral("보관 기록 표(certarchive)가 없습니다.");
+    }
+    return {};
+}
+
+// Every recorded copy and every file of the folder looked at; what is wrong is listed. Exit code 1 when anything
+// is, and when there is no archive table to check against.
 int verifyArchive()
 {
     if (!LoadSetup())
@@ -76,15 +105,17 @@ int verifyArchive()
     bool failed = false;
     const QVector<Archive::Problem> problems = Archive::Verify(&checked, &failed);
     out() << "보관 폴더: " << Archive::folder() << Qt::endl;
+    int rowProblems = 0;
+    bool noTable = false;
     for (const Archive::Problem &problem : problems) {
-        const ArchivedCopy &copy = problem.copy;
-        out() << (problem.kind == Archive::Problem::Missing ? "  없음: " : "  바뀜: ") << copy.file << " ("
-              << copy.kind << ' ' << copy.yearNumber << ", " << copy.chart << ' ' << copy.patientName << ", "
-              << copy.printedAt << ')' << Qt::endl;
+        out() << problemLine(problem) << Qt::endl;
+        noTable = noTable || problem.kind == Archive::Problem::NoTable;
+        rowProblems += problem.kind == Archive::Problem::Unrecorded || problem.kind == Archive::Problem::NoTable ? 0 : 1;
     }
     if (failed)
         out() << "보관 기록을 읽을 수 없습니다." << Qt::endl;
-    out() << QStringLiteral("사본 %1건 중 %2건이 기록과 같습니다.").arg(checked).arg(checked - problems.size()) << Qt::endl;
+    else if (!noTable)
+        out() << QStringLiteral("사본 %1건 중 %2건이 기록과 같습니다.").arg(checked).arg(checked - rowProblems) << Qt::endl;
     return problems.isEmpty() && !failed ? 0 : 1;
 }
 

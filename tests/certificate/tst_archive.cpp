@@ -5,19 +5,24 @@
 #include "core/Setup.h"
 #include "core/archive/CertificateArchive.h"
 #include "framework/certificate/IssuedListPanel.h"
+#include "framework/certificate/PrintArchive.h"
 #include "framework/seams/FileViewer.h"
 #include "framework/seams/PrintPreview.h"
 #include "framework/widgets/MaskedField.h"
 #include "CertificateTestSupport.h"
 #include "support/DemoFixture.h"
+#include "support/FailingArchiveFiles.h"
 #include "support/ScriptedMessages.h"
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -203,6 +208,53 @@ private slots:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // A disk that fills up while the copy is written stops the print: no broken copy is left to pass for the
+    // printed one, no row, and the message says the disk is full.
+    void aFullDiskStopsThePrint_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("the archive's writes fail") << false;
+        QTest::newRow("a small file system fills up") << true;
+    }
+
+    void aFullDiskStopsThePrint()
+    {
+        QFETCH(bool, realDisk);
+        SmallTmpfs smallDisk(16 * 1024);
+        std::optional<FailingArchiveFiles> fullDisk;
+        QString folder = file("archive");
+        if (realDisk) {
+            if (!smallDisk.isMounted())
+                QSKIP("no tmpfs could be mounted here (needs the superuser)");
+            folder = smallDisk.path();
+            Setup::setText(Setup::ArchiveFolderCode, folder);
+        } else {
+            fullDisk.emplace(FailingArchiveFiles::Step::Write, ENOSPC, 4096);
+        }
+        const int before = archiveRows();
+        const auto filesInFolder = [folder] {
+            QStringList files;
+            for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+                files.append(it.next());
+            return files;
+        };
+        const QStringList filesBefore = filesInFolder();
+
+        RecordingPrinter printer(file("prints"));
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+        messages.expect("보관 폴더에 빈 공간이 없습니다.");
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        QVERIFY(messages.texts().last().startsWith("인쇄본을 보관하지 못해 출력하지 않았습니다."));
+        QVERIFY(printer.jobs.isEmpty());
+        QCOMPARE(archiveRows(), before);
+        QCOMPARE(filesInFolder(), filesBefore);
+    }
+
     void previewComesFirstAndCancelPrintsNothing()
     {
         RecordingPrinter printer(file("prints"));
@@ -276,6 +328,31 @@ private slots:
         QCOMPARE(verify(&output), 1);
         QVERIFY2(output.contains(QStringLiteral("바뀜: ") + oldest.value("filename").toString()), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("없음: ") + newest.value("filename").toString()), qPrintable(output));
+    }
+
+    // The window learns where the copy it prints went.
+    void archivingNamesTheKeptCopy()
+    {
+        Sheet sheet;
+        sheet.setMaxCols(2);
+        sheet.setMaxRows(2);
+        sheet.setText(1, 1, QStringLiteral("보관 사본"));
+        OneSheetDocument document(sheet);
+        ArchivedCopy copy;
+        copy.kind = "02";
+        copy.yearNumber = "2026-0900";
+        copy.chart = m_chart;
+        QString error;
+        QString path;
+        QVERIFY2(ArchivePrint(document, copy, &error, &path), qPrintable(error));
+        QVERIFY2(QDir::isAbsolutePath(path), qPrintable(path));
+        const QVariantMap kept = row(file("db/Diagnose.mdb"), "select * from certarchive order by rowid desc");
+        QCOMPARE(path, QDir(file("archive")).absoluteFilePath(kept.value("filename").toString()));
+        QCOMPARE(kept.value("sha256").toString(), sha256Of(path));
+        QCOMPARE(kept.value("filesize").toLongLong(), QFileInfo(path).size());
+        QCOMPARE(kept.value("outcome").toString(), QString());
+        QVERIFY(pdfText(path).contains(QStringLiteral("보관 사본")));
+        QCOMPARE(Archive::RecordOutcome(kept.value("filename").toString(), "pdf"), 0);
     }
 };
 

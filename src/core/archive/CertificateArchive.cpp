@@ -5,20 +5,81 @@
 #include "data/catalogue/Schema.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
+#include "data/engine/EngineError.h"
 #include "data/engine/Query.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
-namespace qam::Archive {
+namespace qam {
+
+int ArchiveFiles::open(const QByteArray &path, int flags, mode_t mode)
+{
+    return ::open(path.constData(), flags, mode);
+}
+
+ssize_t ArchiveFiles::write(int fd, const void *data, size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int ArchiveFiles::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int ArchiveFiles::close(int fd)
+{
+    return ::close(fd);
+}
+
+int ArchiveFiles::renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    const int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (renamed == 0 || (errno != EINVAL && errno != ENOSYS))
+        return renamed;
+    // A file system without the flag (some network shares): the name was free when chosen, a moment ago.
+    if (::access(to.constData(), F_OK) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.constData(), to.constData());
+}
+
+namespace {
+ArchiveFiles *installedFiles = nullptr;
+} // namespace
+
+ArchiveFiles &archiveFiles()
+{
+    static ArchiveFiles system;
+    return installedFiles ? *installedFiles : system;
+}
+
+void setArchiveFiles(ArchiveFiles *files)
+{
+    installedFiles = files;
+}
+
+namespace Archive {
 
 namespace {
 const QString tableName = QStringLiteral("certarchive");
+const QStringList outcomes = {QStringLiteral("printed"), QStringLiteral("failed"), QStringLiteral("held"),
+                              QStringLiteral("pdf")};
 
 // The archive's table, kept beside the certificates so that every workstation of a clinic sees the same rows.
 const TableLayout &archiveLayout()
@@ -33,10 +94,21 @@ const TableLayout &archiveLayout()
         table.fields.append({FieldType::Int, 2, QStringLiteral("copies")});
         table.fields.append({FieldType::Str, 64, QStringLiteral("sha256")});
         table.fields.append({FieldType::Str, 255, QStringLiteral("filename")});
+        table.fields.append({FieldType::Lng, 4, QStringLiteral("filesize")});
+        table.fields.append({FieldType::Lng, 4, QStringLiteral("filetime")});
+        table.fields.append({FieldType::Str, 10, QStringLiteral("outcome")});
         table.indexes.append({QStringLiteral("kindnumber"), {QStringLiteral("kind"), QStringLiteral("yearnumber")}});
         return table;
     }();
     return layout;
+}
+
+// The table as this version writes it: made on the first copy, given the columns it lacks when an older
+// version made it.
+bool ensureTable(Database &db)
+{
+    return db.columnsOf(tableName).isEmpty() ? Schema::createTable(db, archiveLayout())
+                                             : Schema::addMissingColumns(db, archiveLayout());
 }
 
 QString safePart(const QString &text)
@@ -47,26 +119,187 @@ QString safePart(const QString &text)
     return part;
 }
 
+qint64 numberOr(const QVariant &value, qint64 fallback)
+{
+    return value.isNull() ? fallback : value.toLongLong();
+}
+
+QVariant nullWhenUnknown(qint64 number)
+{
+    return number < 0 ? QVariant() : QVariant(number);
+}
+
+// A row by column name: rows of older versions lack the newer columns.
 ArchivedCopy readCopy(const Query &query)
 {
     ArchivedCopy copy;
-    copy.kind = query.text(0);
-    copy.yearNumber = query.text(1);
-    copy.chart = query.text(2);
-    copy.patientName = query.text(3);
-    copy.issueDate = query.text(4);
-    copy.printedAt = query.text(5);
-    copy.user = query.text(6);
-    copy.pages = query.value(7).toInt();
-    copy.copies = query.value(8).toInt();
-    copy.sha256 = query.text(9);
-    copy.file = query.text(10);
+    copy.kind = query.text(QStringLiteral("kind"));
+    copy.yearNumber = query.text(QStringLiteral("yearnumber"));
+    copy.chart = query.text(QStringLiteral("chart"));
+    copy.patientName = query.text(QStringLiteral("patientname"));
+    copy.issueDate = query.text(QStringLiteral("issuedate"));
+    copy.printedAt = query.text(QStringLiteral("printedat"));
+    copy.user = query.text(QStringLiteral("username"));
+    copy.pages = query.value(QStringLiteral("pages")).toInt();
+    copy.copies = query.value(QStringLiteral("copies")).toInt();
+    copy.sha256 = query.text(QStringLiteral("sha256"));
+    copy.file = query.text(QStringLiteral("filename"));
+    copy.size = numberOr(query.value(QStringLiteral("filesize")), -1);
+    copy.modified = numberOr(query.value(QStringLiteral("filetime")), -1);
+    copy.outcome = query.text(QStringLiteral("outcome"));
     return copy;
 }
 
-const QString selectColumns = QStringLiteral(
-    "select kind, yearnumber, chart, patientname, issuedate, printedat, username, pages, copies, sha256, filename "
-    "from certarchive");
+QString describedError(const Database &db)
+{
+    return QStringLiteral("%1 (%2)").arg(db.error().description).arg(db.error().number);
+}
+
+int refuse(int number, const QString &why, QString *error)
+{
+    if (error)
+        *error = why;
+    return number;
+}
+
+QString outsideFolderMessage(const QString &file)
+{
+    return QStringLiteral("보관 사본의 파일 이름 %1 이(가) 보관 폴더 밖을 가리킵니다.").arg(file);
+}
+
+// Opens the certificate database for one write to the archive's table, in a transaction.
+bool beginWrite(Database &db)
+{
+    return db.open(DiagnoseDb(), Database::Mode::ReadWrite) && db.beginTransaction(true) && ensureTable(db);
+}
+
+// The database's error as the result of a write, which is rolled back.
+int failedWrite(Database &db, QString *error)
+{
+    const int number = db.error().number > 0 ? db.error().number : EngineErrorNumber::Unknown;
+    refuse(number, describedError(db), error);
+    if (db.inTransaction())
+        db.rollback();
+    return number;
+}
+
+// Adds the row in one transaction; `placeFile`, when given, runs inside it before the commit (empty when done,
+// else why not), so that a file is in place exactly when its row is.
+int insertRow(const ArchivedCopy &copy, const std::function<QString()> &placeFile, QString *error)
+{
+    Database db;
+    if (!beginWrite(db))
+        return failedWrite(db, error);
+    const int added = db.execute(
+        QStringLiteral("insert into certarchive (kind, yearnumber, chart, patientname, issuedate, printedat, username, "
+                       "pages, copies, sha256, filename, filesize, filetime, outcome) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.issueDate, copy.printedAt, copy.user,
+         copy.pages, copy.copies, copy.sha256, copy.file, nullWhenUnknown(copy.size),
+         nullWhenUnknown(copy.modified), copy.outcome});
+    if (added != 1)
+        return failedWrite(db, error);
+    if (placeFile) {
+        if (const QString why = placeFile(); !why.isEmpty()) {
+            db.rollback();
+            return refuse(EngineErrorNumber::Unknown, why, error);
+        }
+    }
+    return db.commit() ? 0 : failedWrite(db, error);
+}
+
+// The cause of a failed write, for the user.
+QString writeFailure(int errorNumber, const QString &directory)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+        return QStringLiteral("보관 폴더에 빈 공간이 없습니다.\n보관 폴더: %1").arg(directory);
+    case EDQUOT:
+        return QStringLiteral("보관 폴더 %1 에 쓸 수 있는 디스크 할당량을 다 썼습니다.").arg(directory);
+    case EIO:
+        return QStringLiteral("보관 폴더 %1 의 디스크에 쓰다가 입출력 오류가 났습니다.").arg(directory);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("보관 폴더 %1 에 쓸 권한이 없습니다.").arg(directory);
+    case EROFS:
+        return QStringLiteral("보관 폴더 %1 이(가) 읽기 전용입니다.").arg(directory);
+    default:
+        return QStringLiteral("보관 폴더 %1 에 쓸 수 없습니다. (%2)")
+            .arg(directory, QString::fromLocal8Bit(strerror(errorNumber)));
+    }
+}
+
+// Writes the bytes to a new file and onto the disk. errno of the first failure, 0 when all is written.
+int writeDurably(const QString &path, const QByteArray &bytes)
+{
+    ArchiveFiles &files = archiveFiles();
+    const int fd = files.open(QFile::encodeName(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int failure = 0;
+    for (qsizetype done = 0; done < bytes.size() && failure == 0;) {
+        const ssize_t written = files.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written > 0)
+            done += written;
+        else if (written == 0)
+            failure = EIO;
+        else if (errno != EINTR)
+            failure = errno;
+    }
+    if (failure == 0 && files.fsync(fd) != 0)
+        failure = errno;
+    // A network file system reports a spent quota only when the file is closed.
+    if (files.close(fd) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
+int syncDirectory(const QString &directory)
+{
+    ArchiveFiles &files = archiveFiles();
+    const int fd = files.open(QFile::encodeName(directory), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    const int failure = files.fsync(fd) == 0 ? 0 : errno;
+    files.close(fd);
+    return failure;
+}
+
+// What the disk holds is what was written: its size, a PDF from its header to its trailer, and its hash.
+// `copy` receives the hash, size and time of the file on disk. Empty when all is as written.
+QString checkWritten(const QString &path, const QByteArray &written, ArchivedCopy &copy)
+{
+    const QString differs = QStringLiteral("보관 폴더 %1 에 쓴 사본을 다시 읽어 보니 쓴 것과 다릅니다.")
+                                .arg(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return differs;
+    const QByteArray onDisk = file.readAll();
+    const QByteArray tail = onDisk.right(1024);
+    copy.sha256 = QString::fromLatin1(QCryptographicHash::hash(onDisk, QCryptographicHash::Sha256).toHex());
+    copy.size = onDisk.size();
+    copy.modified = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    const bool whole = file.error() == QFileDevice::NoError && onDisk.size() == written.size()
+                       && onDisk.startsWith("%PDF-") && tail.contains("%%EOF")
+                       && QCryptographicHash::hash(written, QCryptographicHash::Sha256)
+                              == QCryptographicHash::hash(onDisk, QCryptographicHash::Sha256);
+    return whole ? QString() : differs;
+}
+
+// Moves the checked file into its place and onto the disk's directory. Empty when done, else why not.
+QString placeFile(const QString &from, const QString &to)
+{
+    const QString directory = QFileInfo(to).path();
+    if (archiveFiles().renameNoReplace(QFile::encodeName(from), QFile::encodeName(to)) != 0)
+        return writeFailure(errno, directory);
+    if (const int failure = syncDirectory(directory); failure != 0) {
+        QFile::remove(to);
+        return writeFailure(failure, directory);
+    }
+    return {};
+}
+
+const QString selectRows = QStringLiteral("select * from certarchive");
 } // namespace
 
 QString folder()
@@ -91,6 +324,16 @@ QString newFileName(const QString &kind, const QString &yearNumber, const QStrin
     return name;
 }
 
+bool isInsideFolder(const QString &file)
+{
+    // "c:..." and "\\server\..." are absolute the Windows way.
+    const bool drive = file.size() > 1 && file.at(1) == u':';
+    if (file.trimmed().isEmpty() || QDir::isAbsolutePath(file) || file.startsWith(u'\\') || drive)
+        return false;
+    const QStringList steps = QString(file).replace(u'\\', u'/').split(u'/');
+    return !steps.contains(QStringLiteral(".."));
+}
+
 QString fileHash(const QString &path)
 {
     QFile file(path);
@@ -110,48 +353,103 @@ QString currentUser()
     return qEnvironmentVariable("USER");
 }
 
-int Record(const ArchivedCopy &copy, QString *error)
+bool Keep(const QByteArray &pdf, ArchivedCopy &copy, QString *error)
 {
-    Database db;
-    const auto failed = [&db, error] {
+    const auto fail = [error](const QString &why) {
         if (error)
-            *error = QStringLiteral("%1 (%2)").arg(db.error().description).arg(db.error().number);
-        return db.error().number > 0 ? db.error().number : 1;
+            *error = why;
+        return false;
     };
-    if (!db.open(DiagnoseDb(), Database::Mode::ReadWrite))
-        return failed();
-    if (!db.beginTransaction(true))
-        return failed();
-    if (db.columnsOf(tableName).isEmpty() && !Schema::createTable(db, archiveLayout())) {
-        const int number = failed();
-        db.rollback();
-        return number;
+    if (!isInsideFolder(copy.file))
+        return fail(outsideFolderMessage(copy.file));
+    const QString path = QDir(folder()).filePath(copy.file);
+    const QString directory = QFileInfo(path).path();
+    if (!QDir().mkpath(directory))
+        return fail(QStringLiteral("보관 폴더 %1 을(를) 만들 수 없습니다.").arg(directory));
+    // Hidden beside its place, so that a copy is whole under its own name or not there at all.
+    const QString part = directory + QStringLiteral("/.") + QFileInfo(path).fileName() + QStringLiteral(".part");
+    if (const int failure = writeDurably(part, pdf); failure != 0) {
+        QFile::remove(part);
+        return fail(writeFailure(failure, directory));
     }
-    const int added = db.execute(
-        QStringLiteral("insert into certarchive (kind, yearnumber, chart, patientname, issuedate, printedat, username, "
-                       "pages, copies, sha256, filename) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.issueDate, copy.printedAt, copy.user,
-         copy.pages, copy.copies, copy.sha256, copy.file});
-    if (added != 1 || !db.commit()) {
-        const int number = failed();
-        db.rollback();
-        return number;
+    if (const QString differs = checkWritten(part, pdf, copy); !differs.isEmpty()) {
+        QFile::remove(part);
+        return fail(differs);
     }
-    return 0;
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QString recordError;
+    bool placed = false;
+    const int recorded = insertRow(copy, [&] {
+        const QString why = placeFile(part, path);
+        placed = why.isEmpty();
+        return why;
+    }, &recordError);
+    if (recorded == 0)
+        return true;
+    QFile::remove(part);
+    if (placed)
+        QFile::remove(path);
+    return fail(QStringLiteral("보관 기록을 저장할 수 없습니다. %1").arg(recordError));
 }
 
-QHash<QString, QStringList> CopiesOf(const QString &kind)
+int Record(const ArchivedCopy &copy, QString *error)
 {
-    QHash<QString, QStringList> copies;
+    // A row without a file keeps a printed number spent when its copy was kept elsewhere.
+    if (!copy.file.isEmpty() && !isInsideFolder(copy.file))
+        return refuse(EngineErrorNumber::Unknown, outsideFolderMessage(copy.file), error);
+    ArchivedCopy recorded = copy;
+    const QFileInfo file(QDir(folder()).filePath(copy.file));
+    if (file.exists()) {
+        recorded.size = file.size();
+        recorded.modified = file.lastModified().toMSecsSinceEpoch();
+    }
+    return insertRow(recorded, {}, error);
+}
+
+int RecordOutcome(const QString &file, const QString &outcome, QString *error)
+{
+    if (!outcomes.contains(outcome))
+        return refuse(EngineErrorNumber::Unknown, QStringLiteral("알 수 없는 출력 결과입니다: %1").arg(outcome), error);
+    Database db;
+    if (!beginWrite(db))
+        return failedWrite(db, error);
+    const int changed =
+        db.execute(QStringLiteral("update certarchive set outcome = ? where filename = ?"), {outcome, file});
+    if (changed < 0)
+        return failedWrite(db, error);
+    if (changed == 0) {
+        db.rollback();
+        return refuse(EngineErrorNumber::NoCurrentRecord, QStringLiteral("보관 기록에 %1 이(가) 없습니다.").arg(file),
+                      error);
+    }
+    return db.commit() ? 0 : failedWrite(db, error);
+}
+
+QHash<QString, QVector<ArchivedCopy>> ArchivedCopiesOf(const QString &kind)
+{
+    QHash<QString, QVector<ArchivedCopy>> copies;
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly) || db.columnsOf(tableName).isEmpty())
         return copies;
     Query query(db);
-    if (!query.exec(selectColumns + QStringLiteral(" where kind = ? order by printedat, rowid"), {kind}))
+    if (!query.exec(selectRows + QStringLiteral(" where kind = ? order by printedat, rowid"), {kind}))
         return copies;
-    while (query.next())
-        copies[copyKey(query.text(1), query.text(2))].append(query.text(10));
+    while (query.next()) {
+        const ArchivedCopy copy = readCopy(query);
+        copies[copyKey(copy.yearNumber, copy.chart)].append(copy);
+    }
     return copies;
+}
+
+QHash<QString, QStringList> CopiesOf(const QString &kind)
+{
+    QHash<QString, QStringList> files;
+    const QHash<QString, QVector<ArchivedCopy>> copies = ArchivedCopiesOf(kind);
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+        for (const ArchivedCopy &copy : it.value())
+            files[it.key()].append(copy.file);
+    }
+    return files;
 }
 
 QString copyKey(const QString &yearNumber, const QString &chart)
@@ -159,26 +457,70 @@ QString copyKey(const QString &yearNumber, const QString &chart)
     return yearNumber.trimmed() + u'\t' + chart.trimmed();
 }
 
+namespace {
+// What is wrong with one row's file; nothing when it is the recorded one.
+std::optional<Problem::Kind> problemOf(const ArchivedCopy &copy, const QDir &root)
+{
+    if (copy.file.isEmpty())
+        return Problem::Missing;
+    if (!isInsideFolder(copy.file))
+        return Problem::Outside;
+    const QFileInfo file(root.filePath(copy.file));
+    if (!file.exists())
+        return Problem::Missing;
+    // A link inside the folder that leads out of it is no copy the folder keeps.
+    if (!file.canonicalFilePath().startsWith(root.canonicalPath() + u'/'))
+        return Problem::Outside;
+    if (fileHash(file.filePath()) == copy.sha256)
+        return std::nullopt;
+    if (copy.size < 0 || copy.modified < 0)
+        return Problem::Differs;
+    const bool asRecorded = file.size() == copy.size && file.lastModified().toMSecsSinceEpoch() == copy.modified;
+    return asRecorded ? Problem::HashChanged : Problem::Changed;
+}
+
+// The files under the folder, relative to it, in name order; hidden ones too (a copy left half-written).
+QStringList filesUnder(const QDir &root)
+{
+    QStringList files;
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(root.relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+} // namespace
+
 QVector<Problem> Verify(int *checked, bool *failed)
 {
     QVector<Problem> problems;
     int rows = 0;
+    const QDir root(folder());
+    QSet<QString> recorded;
     Database db;
     bool readFailed = !db.open(DiagnoseDb(), Database::Mode::ReadOnly);
-    if (!readFailed && !db.columnsOf(tableName).isEmpty()) {
+    if (!readFailed && db.columnsOf(tableName).isEmpty()) {
+        problems.append(Problem{Problem::NoTable, ArchivedCopy()});
+    } else if (!readFailed) {
         Query query(db);
-        readFailed = !query.exec(selectColumns + QStringLiteral(" order by rowid"));
-        const QDir root(folder());
+        readFailed = !query.exec(selectRows + QStringLiteral(" order by rowid"));
         while (!readFailed && query.next()) {
             ++rows;
             const ArchivedCopy copy = readCopy(query);
-            const QString path = root.filePath(copy.file);
-            if (!QFileInfo::exists(path))
-                problems.append({Problem::Missing, copy});
-            else if (fileHash(path) != copy.sha256)
-                problems.append({Problem::Changed, copy});
+            recorded.insert(QDir::cleanPath(copy.file));
+            if (const auto kind = problemOf(copy, root))
+                problems.append({*kind, copy});
         }
         readFailed = readFailed || db.error().number > 0;
+    }
+    if (!readFailed) {
+        for (const QString &file : filesUnder(root)) {
+            if (!recorded.contains(file)) {
+                ArchivedCopy unrecorded;
+                unrecorded.file = file;
+                problems.append({Problem::Unrecorded, unrecorded});
+            }
+        }
     }
     if (checked)
         *checked = rows;
@@ -187,4 +529,6 @@ QVector<Problem> Verify(int *checked, bool *failed)
     return problems;
 }
 
-} // namespace qam::Archive
+} // namespace Archive
+
+} // namespace qam

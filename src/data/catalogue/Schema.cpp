@@ -90,6 +90,23 @@ bool addMissingIndexes(Database &db, const TableLayout &layout)
     return true;
 }
 
+bool addMissingColumns(Database &db, const TableLayout &layout)
+{
+    const bool server = db.serverConnection() != nullptr;
+    QStringList present;
+    for (const QString &column : db.columnsOf(layout.tableName))
+        present.append(column.toLower());
+    for (const FieldSpec &field : layout.fields) {
+        if (present.contains(field.name.toLower()))
+            continue;
+        if (db.execute(QStringLiteral("alter table %1 add column %2 %3")
+                           .arg(name(layout.tableName, server), name(field.name, server), columnType(field.type, server)))
+            < 0)
+            return false;
+    }
+    return true;
+}
+
 bool createDatabase(Database &db, const QString &localPath, const QString &databaseName)
 {
     if (!db.create(localPath))

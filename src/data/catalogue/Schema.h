@@ -21,6 +21,8 @@ bool createTable(Database &db, const TableLayout &layout);
 // Creates the catalogued indexes a table of an older database lacks (other programs of the clinic do not mind an
 // extra index); the existing ones are left as they are.
 bool addMissingIndexes(Database &db, const TableLayout &layout);
+// Adds the catalogued columns a table of an older database lacks, empty on its rows.
+bool addMissingColumns(Database &db, const TableLayout &layout);
 
 // Creates a new database (a file, or a schema on the clinic's server) holding every catalogued table of the logical database ("Person", "Chart", ...).
 // Fails, with the handle's error set, when the file exists or cannot be written.

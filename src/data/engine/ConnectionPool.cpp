@@ -288,6 +288,17 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
     return columns;
 }
 
+void forgetLayouts(sqlite3 *handle)
+{
+    const Connection *changed = pool().find(handle);
+    for (auto &connection : pool().connections) {
+        if (connection.get() == changed || (changed && connection->path == changed->path)) {
+            connection->tables.clear();
+            connection->pragmas.clear();
+        }
+    }
+}
+
 void closeIdle()
 {
     Pool &p = pool();

@@ -40,6 +40,9 @@ QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, boo
 // read the file.
 TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed);
 
+// After a change of the file's layout (CREATE, DROP, ALTER) through `handle`: every connection to the file reads
+// its tables and indexes again.
+void forgetLayouts(sqlite3 *handle);
 // Closes every idle connection (at the end of the run, or before a file is moved away).
 void closeIdle();
 // How many connections are open (leased and idle).

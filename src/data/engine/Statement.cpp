@@ -35,6 +35,14 @@ Statement &Statement::operator=(Statement &&other) noexcept
     return *this;
 }
 
+namespace {
+bool changesLayout(const QByteArray &sql)
+{
+    const QByteArray start = sql.trimmed().left(6).toUpper();
+    return start.startsWith("CREATE") || start.startsWith("DROP") || start.startsWith("ALTER");
+}
+} // namespace
+
 bool Statement::prepare(Database &db, const QString &sql)
 {
     finalize();
@@ -102,7 +110,10 @@ Statement::Step Statement::step()
         return m_pg->step();
     switch (sqlite3_step(m_stmt)) {
     case SQLITE_ROW: return Step::Row;
-    case SQLITE_DONE: return Step::Done;
+    case SQLITE_DONE:
+        if (changesLayout(m_sql))
+            ConnectionPool::forgetLayouts(m_db);
+        return Step::Done;
     default: return Step::Error;
     }
 }
