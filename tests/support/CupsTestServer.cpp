@@ -224,18 +224,20 @@ LogLevel info
 // backend beside the system's backends.
 bool CupsTestServer::mirrorServerBin(QString *error)
 {
+    const auto linkInto = [&](const QDir &from, const QString &entry, const QString &folder) {
+        if (QFile::link(from.filePath(entry), path(folder + entry)))
+            return true;
+        *error = QStringLiteral("cannot link ") + from.filePath(entry);
+        return false;
+    };
     const QDir system(SystemCupsBin);
-    for (const QString &folder : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (folder == QStringLiteral("backend"))
-            continue;
-        if (!QFile::link(system.filePath(folder), path(QStringLiteral("bin/") + folder))) {
-            *error = QStringLiteral("cannot link ") + system.filePath(folder);
+    for (const QString &folder : system.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (folder != QStringLiteral("backend") && !linkInto(system, folder, QStringLiteral("bin/")))
             return false;
-        }
-    }
     const QDir backends(system.filePath(QStringLiteral("backend")));
     for (const QString &backend : backends.entryList(QDir::Files | QDir::System))
-        QFile::link(backends.filePath(backend), path(QStringLiteral("bin/backend/") + backend));
+        if (!linkInto(backends, backend, QStringLiteral("bin/backend/")))
+            return false;
     // Mode 0700: a backend owned by root and closed to others is run as root, any other as the scheduler's user.
     return writeFile(path(QStringLiteral("bin/backend/") + Backend), BackendScript,
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner, error);

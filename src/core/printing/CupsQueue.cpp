@@ -119,21 +119,19 @@ QString refusal(const QString &queue, const QueueState &state)
     return {};
 }
 
-// Sends the bytes as the job's one document, unconverted. The document is finished even after a failed write, so
-// the default connection is left ready for the next request.
+// Sends the bytes as the job's one document, unconverted. A document whose bytes did not all go out is never
+// finished, so the scheduler cannot take part of it for the whole.
 bool sendDocument(const QByteArray &queue, int jobId, const QByteArray &documentName, const QByteArray &bytes)
 {
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), jobId, documentName.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE)
         return false;
-    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size()))
-                         == HTTP_STATUS_CONTINUE;
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) <= IPP_STATUS_OK_CONFLICTING;
-    return written && finished;
+    return cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE
+           && cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) <= IPP_STATUS_OK_CONFLICTING;
 }
 
 // Creates the job and sends the document; the job's id, or 0 with CUPS's reason. A job whose document did not
-// arrive whole is cancelled, so half a certificate never prints.
+// arrive whole is cancelled rather than left waiting for it.
 int submit(const QString &queue, const QString &documentName, const QByteArray &bytes, const QString &title,
            int copies, QString *reason)
 {
