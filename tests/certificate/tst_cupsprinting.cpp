@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPrinter>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,12 @@ class TestCupsPrinting : public QObject {
     QString m_chart;
     QString file(const QString &relative) const { return m_clinic.file(relative); }
 
+    bool lpadmin(const QStringList &arguments) const
+    {
+        QProcess admin;
+        admin.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), m_server.address()} + arguments);
+        return admin.waitForFinished(20000) && admin.exitCode() == 0;
+    }
     QVariantMap newestArchiveRow() const
     {
         return row(file("db/Diagnose.mdb"), "select * from certarchive order by rowid desc limit 1");
@@ -64,13 +71,17 @@ class TestCupsPrinting : public QObject {
             }
         return "(not listed)";
     }
-    // A general certificate of the demo patient, stored and printed with Ins, `copies` sheets of paper.
-    static QString printCertificate(FrmDiagnose2 &window, ScriptedMessages &messages, const QString &chart, int copies)
+    // A general certificate of the demo patient, stored and printed with Ins, `copies` sheets of paper; `told` is
+    // what the user is to be told of the print (empty: nothing).
+    static QString printCertificate(FrmDiagnose2 &window, ScriptedMessages &messages, const QString &chart, int copies,
+                                    const QString &told)
     {
         window.applyHandOff(chart);
         window.p_Combo1->setCurrentIndex(copies - 1);
         const QString yearNumber = MaskedField::formatted("####-####", window.yearNumberField()->value());
         messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+        if (!told.isEmpty())
+            messages.expect(told);
         QTest::keyClick(&window, Qt::Key_Insert);
         return yearNumber;
     }
@@ -108,17 +119,20 @@ private slots:
         QFETCH(QString, outcome);
         QFETCH(QString, message);
         QFETCH(QString, listed);
+        if (queue == QStringLiteral("gone")) // chosen while it was there, taken away before the print
+            QVERIFY(lpadmin({"-p", queue, "-E", "-v", "file:///dev/null", "-m", "raw"}));
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(queue);
+        QCOMPARE(printer.printerName(), queue);
+        if (queue == QStringLiteral("gone"))
+            QVERIFY(lpadmin({"-x", queue}));
         PrinterPrintTarget target(&printer);
         setPrintTarget(&target);
         const QStringList capturedBefore = m_server.captured();
         ScriptedMessages messages;
-        if (!message.isEmpty())
-            messages.expect(message);
         FrmDiagnose2 window;
         showActive(window);
-        const QString yearNumber = printCertificate(window, messages, m_chart, 2);
+        const QString yearNumber = printCertificate(window, messages, m_chart, 2, message);
         setPrintTarget(nullptr);
         QVERIFY(messages.allAnswered());
 
@@ -150,8 +164,8 @@ private slots:
         showActive(window);
         QStringList written;
         for (int print = 0; print < 2; ++print) {
-            messages.expect(QStringLiteral("설정된 프린터가 없습니다. PDF로 저장합니다: ") + QDir::toNativeSeparators(folder));
-            printCertificate(window, messages, m_chart, 1);
+            printCertificate(window, messages, m_chart, 1,
+                             QStringLiteral("설정된 프린터가 없습니다. PDF로 저장합니다: ") + QDir::toNativeSeparators(folder));
             QVERIFY(messages.allAnswered());
             written.append(target.lastFile());
             const QVariantMap archived = newestArchiveRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/CertificateArchive.h"
 #include "core/store/CertificateStore.h"
 #include "framework/sheet/Sheet.h"
 
