@@ -108,10 +108,10 @@ private slots:
         QTest::addColumn<QString>("message"); // a part of what the user is told; empty: nothing
         QTest::addColumn<QString>("listed");
         QTest::newRow("printed") << "clinic" << "printed" << "" << "1부";
-        QTest::newRow("refused") << "rejecting" << "failed" << "기기 점검 중" << "출력실패 1";
-        QTest::newRow("aborted") << "failing" << "failed" << "출력하지 못했습니다" << "출력실패 1";
+        QTest::newRow("refused") << "rejecting" << "failed" << "기기 점검 중" << "실패 1";
+        QTest::newRow("aborted") << "failing" << "failed" << "출력하지 못했습니다" << "실패 1";
         QTest::newRow("held in a stopped queue") << "stopped" << "held" << "프린터가 멈춰 있습니다. 작업은 대기 중입니다." << "1부";
-        QTest::newRow("no such printer") << "gone" << "failed" << "찾을 수 없습니다" << "출력실패 1";
+        QTest::newRow("no such printer") << "gone" << "failed" << "찾을 수 없습니다" << "실패 1";
     }
     void thePrinterIsSentTheArchivedCopyAndItsOutcomeIsKept()
     {

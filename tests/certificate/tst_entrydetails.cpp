@@ -3,6 +3,7 @@
 #include "CertificateTestSupport.h"
 #include "KindWindows.h"
 #include "certificates/FrmDiagnose11.h"
+#include "certificates/FrmDiagnose3.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/MaskedField.h"
 #include "support/DemoFixture.h"
@@ -101,6 +102,22 @@ private slots:
             QCOMPARE(field->displayText(), dashedResident);
             QCOMPARE(field->value(), residentDigits);
         }
+    }
+
+    // Once a certificate is stored and printed, the next patient's chart number is typed over the last one.
+    void theNextChartNumberIsTypedOverTheLast()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose3 window;
+        showActive(window);
+        window.applyHandOff(m_chart);
+        messages.expect(QStringLiteral("상해진단서를 출력 합니다."), MessageAnswer::No);
+        QTest::keyClick(&window, Qt::Key_Insert);
+        settle();
+        QVERIFY(messages.allAnswered());
+        QVERIFY(window.chartField()->hasFocus());
+        typeKeys(QStringLiteral("100002"));
+        QCOMPARE(window.chartField()->text(), QStringLiteral("100002"));
     }
 
     // A sequela certificate opened again has the blank lines of a new one below what it stored, and its

@@ -515,6 +515,13 @@ void CertificateWindow::openWithoutPatient()
         m_chart->setFocus();
 }
 
+void CertificateWindow::awaitNextPatient()
+{
+    // The chart field takes the focus with its number selected: the next patient's number is typed over it.
+    m_chart->setFocus();
+    m_chart->selectAll();
+}
+
 void CertificateWindow::chartEntered()
 {
     const QString chart = m_chart->text().trimmed();
@@ -760,7 +767,7 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         const bool printed = printStoredCertificate(preview, asked);
         QCoreApplication::processEvents();
         ResetCertificateWindow();
-        m_chart->setFocus();
+        awaitNextPatient();
         return printed;
     }
     const QString yearNumber = m_yearNumber->value();
@@ -814,8 +821,8 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         showMessage(m_kind.savedMessage);
     const bool printed = printStoredCertificate(preview, asked);
     QCoreApplication::processEvents();
-    ResetCertificateWindow(); // the chart field takes the focus for the next patient, which resets the window
-    m_chart->setFocus();
+    ResetCertificateWindow();
+    awaitNextPatient();
     return printed;
 }
 
@@ -949,7 +956,7 @@ void CertificateWindow::deleteCertificate()
         return;
     }
     ResetCertificateWindow(); // the deleted certificate leaves the window and the list
-    m_chart->setFocus();
+    awaitNextPatient();
 }
 
 void CertificateWindow::searchPatient()

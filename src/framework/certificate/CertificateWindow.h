@@ -225,6 +225,8 @@ protected:
 private:
     // What the archive records of the certificate on the screen.
     ArchivedCopy archivedCopy(const QString &yearNumber, int copies);
+    // After a certificate is done with (printed, deleted): ready for the next patient's chart number.
+    void awaitNextPatient();
     // How the print of the copy just archived ended, on its archive row.
     void recordPrintOutcome(const QString &archivedPdf, PrintOutcome outcome);
     void buildCommonControls();

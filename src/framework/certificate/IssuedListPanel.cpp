@@ -14,6 +14,7 @@ namespace qam {
 namespace {
 constexpr int dateCol = 1, chartCol = 2, nameCol = 3, numberCol = 4, copiesCol = 5;
 constexpr int failedColour = 255; // red (Windows colour value), as the forms mark a warning
+constexpr double failedColumnWidth = 13; // mm
 bool nextSortAscending = false; // one order for every window: the first heading click sorts descending
 } // namespace
 
@@ -77,6 +78,8 @@ void IssuedListPanel::readList()
     m_sheet.setRowTexts(dateCol, 1, rows);
     for (int line : std::as_const(m_failedLines))
         m_sheet.setForeColour(copiesCol, line, failedColour);
+    if (!m_failedLines.isEmpty() && m_sheet.columnWidth(copiesCol) < failedColumnWidth)
+        m_sheet.setColumnWidth(copiesCol, failedColumnWidth); // "1부 실패 1" shows whole
     m_sheet.setActiveCell(1, 1);
 }
 
@@ -90,7 +93,7 @@ QString IssuedListPanel::copiesText(const QVector<ArchivedCopy> &copies)
     if (handedOut > 0)
         parts.append(QStringLiteral("%1부").arg(handedOut));
     if (failed > 0)
-        parts.append(QStringLiteral("출력실패 %1").arg(failed));
+        parts.append(QStringLiteral("실패 %1").arg(failed));
     return parts.join(u' ');
 }
 
