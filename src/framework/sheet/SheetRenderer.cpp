@@ -6,6 +6,7 @@
 #include "framework/sheet/SheetFonts.h"
 #include "framework/sheet/SheetPages.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -353,17 +354,39 @@ bool renderToDevice(const Sheet &sheet, QPagedPaintDevice &device, QString *erro
     return renderToDevice(document, device, error, options);
 }
 
+namespace {
+// The document drawn into a PDF writer, titled after its first sheet.
+bool drawPdf(PrintDocument &document, QPdfWriter &writer, QString *error, const RenderOptions &options, int *pagesDrawn)
+{
+    writer.setTitle(document.sheetCount() > 0 ? document.sheet(0).title() : QString());
+    writer.setCreator(QStringLiteral("QamChart"));
+    return renderToDevice(document, writer, error, options, pagesDrawn);
+}
+} // namespace
+
 bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options,
                  int *pagesDrawn)
 {
     QPdfWriter writer(pdfPath);
-    writer.setTitle(document.sheetCount() > 0 ? document.sheet(0).title() : QString());
-    writer.setCreator(QStringLiteral("QamChart"));
-    if (renderToDevice(document, writer, error, options, pagesDrawn))
+    if (drawPdf(document, writer, error, options, pagesDrawn))
         return true;
     if (error)
-        *error = QStringLiteral("%1: the PDF file could not be written").arg(pdfPath);
+        *error = QStringLiteral("%1: PDF 파일을 쓸 수 없습니다.").arg(pdfPath);
     return false;
+}
+
+QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QString ignored;
+        if (!drawPdf(document, writer, &ignored, {}, pagesDrawn))
+            return {};
+    } // the writer ends the file when it goes
+    return bytes;
 }
 
 bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options)

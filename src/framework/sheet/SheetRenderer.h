@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -42,6 +43,8 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
 bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, const RenderOptions &options = {});
 bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options = {},
                  int *pagesDrawn = nullptr);
+// The same PDF in memory; empty when it could not be drawn.
+QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn = nullptr);
 
 // One page as a white image at `dpi` dots per inch.
 QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options = {});
