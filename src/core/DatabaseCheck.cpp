@@ -88,6 +88,16 @@ QString databaseProblem(const QString &configured, const QString &local, const Q
 QList<DatabaseProblem> CheckDatabases()
 {
     QList<DatabaseProblem> problems;
+    // A server that does not answer is one problem, not every database it holds missing.
+    if (QString reason; !Database::reachServer(&reason)) {
+        DatabaseProblem server;
+        server.code = Setup::DatabaseServerCode;
+        server.setting = QStringLiteral("데이타베이스 서버");
+        server.path = DatabaseServer::shownConnection(DatabaseServer::connection());
+        server.problem = QStringLiteral("서버에 연결할 수 없습니다: %1").arg(reason);
+        problems.append(server);
+        return problems;
+    }
     for (const CheckedSetting &checked : checkedSettings) {
         DatabaseProblem found;
         found.code = checked.code;

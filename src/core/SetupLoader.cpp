@@ -7,6 +7,8 @@
 #include "data/engine/Query.h"
 #include "core/seams/Messages.h"
 
+#include <QElapsedTimer>
+
 #include <array>
 
 namespace qam {
@@ -19,6 +21,8 @@ constexpr int generations = 5;
 using FeeTable = std::array<std::array<double, generations>, lastFee - firstFee + 1>;
 FeeTable feePrices{};
 FeeTable feeStarts{};
+// The fee rows could not be read because the server did not answer: they are read again when first asked for.
+bool feesAwaitServer = false;
 
 QString &setupPath()
 {
@@ -48,14 +52,15 @@ bool readSetupTable()
     return true;
 }
 
-bool readSpecialFees()
+// The special fee rows; the database's error when they cannot be read.
+EngineError readSpecialFees()
 {
     // One range read over the "zx" codes instead of a seek per fee number: the same rows, one statement.
     Database db;
     Query rows(db);
     if (!db.open(MediDb(), Database::Mode::ReadOnly)
         || !rows.exec(QStringLiteral("select * from medi where code >= 'zx' and code < 'zy'")))
-        return false;
+        return db.error();
     while (rows.next()) {
         const QString code = rows.text(QStringLiteral("Code"));
         bool ok = false;
@@ -67,7 +72,17 @@ bool readSpecialFees()
             feePrices[fee - firstFee][j - 1] = rows.value(QStringLiteral("price1%1").arg(j)).toDouble();
         }
     }
-    return true;
+    return db.error();
+}
+
+void readFeesOnceServerAnswers()
+{
+    // Asked at most every few seconds: a fee is looked up many times over, and each try waits for the server.
+    static QElapsedTimer lastTry;
+    if (!feesAwaitServer || (lastTry.isValid() && lastTry.elapsed() < 10000))
+        return;
+    lastTry.start();
+    feesAwaitServer = isServerUnreachable(readSpecialFees().number);
 }
 } // namespace
 
@@ -86,6 +101,7 @@ bool LoadSetup()
     Setup::clear();
     feePrices = {};
     feeStarts = {};
+    feesAwaitServer = false;
     if (!readSetupTable()) {
         showMessage(QStringLiteral("'C:\\QAM\\SETUP.MDB'를 확인 하세요."));
         return false;
@@ -95,19 +111,26 @@ bool LoadSetup()
     if (const QString server = Setup::text(Setup::DatabaseServerCode); !server.isEmpty())
         DatabaseServer::setConnection(server);
     // A clinic without a fee database configured has no special fee rows to read; one configured but missing
-    // or unreadable is worth the message.
-    if (!MediDb().isEmpty() && !readSpecialFees())
-        showMessage(QStringLiteral("'수가자료'를 확인 하세요."));
+    // or unreadable is worth the message. A server that does not answer is named once, by the start-up check of
+    // the databases, and the fees are read when it answers.
+    if (!MediDb().isEmpty()) {
+        const EngineError error = readSpecialFees();
+        feesAwaitServer = isServerUnreachable(error.number);
+        if (error.isSet() && !feesAwaitServer)
+            showMessage(QStringLiteral("'수가자료'를 확인 하세요."));
+    }
     return true;
 }
 
 double FeePrice(int fee, int generation)
 {
+    readFeesOnceServerAnswers();
     return validFee(fee, generation) ? feePrices[fee - firstFee][generation - 1] : 0.0;
 }
 
 double FeeGenerationStart(int fee, int generation)
 {
+    readFeesOnceServerAnswers();
     return validFee(fee, generation) ? feeStarts[fee - firstFee][generation - 1] : 0.0;
 }
 

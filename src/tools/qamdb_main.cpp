@@ -17,7 +17,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace qam;
@@ -29,33 +28,13 @@ QTextStream &out()
     return stream;
 }
 
-// A connection string as it may be shown: any password in it replaced.
-QString shown(const QString &connection)
-{
-    QString text = connection;
-    text.replace(QRegularExpression(QStringLiteral("(password\\s*=\\s*)(\\S+)")), QStringLiteral("\\1****"));
-    text.replace(QRegularExpression(QStringLiteral("(://[^:/@]+:)([^@]+)@")), QStringLiteral("\\1****@"));
-    return text;
-}
-
-bool holdsPassword(const QString &connection)
-{
-    return connection.contains(QRegularExpression(QStringLiteral("password\\s*=|://[^:/@]+:[^@]+@")));
-}
-
 int check()
 {
     if (!LoadSetup())
         return 1;
     int problems = 0;
     if (DatabaseServer::isServer()) {
-        out() << "데이타베이스 서버: " << shown(DatabaseServer::connection()) << Qt::endl;
-        Database probe;
-        if (!probe.open(Setup::text(Setup::PersonDbCode), Database::Mode::ReadOnly)
-            && probe.error().number != EngineErrorNumber::FileNotFound) {
-            out() << "  연결할 수 없습니다: " << probe.error().description << Qt::endl;
-            ++problems;
-        }
+        out() << "데이타베이스 서버: " << DatabaseServer::shownConnection(DatabaseServer::connection()) << Qt::endl;
     } else {
         out() << "데이타베이스: " << ClinicPaths::root() << " 의 파일" << Qt::endl;
     }
@@ -142,11 +121,11 @@ bool switchToServer(const QString &connection)
 int copy(const QString &connection, bool switchOver)
 {
     // The configuration keeps the connection in the clear: a password belongs in ~/.pgpass (or a service file).
-    if (switchOver && holdsPassword(connection)) {
+    if (switchOver && DatabaseServer::namesPassword(connection)) {
         out() << "암호가 든 연결 문자열은 설정에 적지 않습니다. 암호는 ~/.pgpass 에 두십시오." << Qt::endl;
         return 2;
     }
-    out() << shown(connection) << " 로 옮깁니다." << Qt::endl;
+    out() << DatabaseServer::shownConnection(connection) << " 로 옮깁니다." << Qt::endl;
     int failed = 0;
     const QVector<CopiedDatabase> copied = CopyClinicToServer(connection, [](const QString &file) {
         out() << file << " ... " << Qt::flush;

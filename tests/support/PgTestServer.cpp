@@ -47,10 +47,36 @@ PgTestServer::PgTestServer()
                                                QStringLiteral("-U"), QStringLiteral("qam"), QStringLiteral("-E"),
                                                QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
                                                QStringLiteral("--no-sync")})
-                && run(QStringLiteral("pg_ctl"),
-                       {QStringLiteral("-D"), data, QStringLiteral("-w"), QStringLiteral("-l"),
-                        m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
-                        QStringLiteral("-k %1 -c listen_addresses= -F").arg(m_dir.path()), QStringLiteral("start")});
+                && run(QStringLiteral("pg_ctl"), startArguments());
+}
+
+QStringList PgTestServer::startArguments() const
+{
+    return {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-w"), QStringLiteral("-l"),
+            m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-o"),
+            QStringLiteral("-k %1 -c listen_addresses= -F").arg(m_dir.path()), QStringLiteral("start")};
+}
+
+QString PgTestServer::socketPath() const
+{
+    return m_dir.filePath(QStringLiteral(".s.PGSQL.5432"));
+}
+
+bool PgTestServer::stop()
+{
+    if (!m_running)
+        return false;
+    m_running = !run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                                                QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                                                QStringLiteral("stop")});
+    return !m_running;
+}
+
+bool PgTestServer::start()
+{
+    if (!m_running)
+        m_running = run(QStringLiteral("pg_ctl"), startArguments());
+    return m_running;
 }
 
 PgTestServer::~PgTestServer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A PostgreSQL server of the tests' own: started in a temporary folder on first use (as the "postgres" user when
@@ -18,11 +19,18 @@ public:
     void dropDatabase(const QString &connection);
     // The connection string of the server's own maintenance database.
     QString adminConnection() const;
+    // The server's socket, for a test that reaches it another way.
+    QString socketPath() const;
+    // Stops the server as an administrator would (connections are told and closed) and starts it again: the
+    // databases stay.
+    bool stop();
+    bool start();
 
 private:
     PgTestServer();
     bool run(const QString &program, const QStringList &arguments);
     bool exec(const QString &sql);
+    QStringList startArguments() const;
 
     QTemporaryDir m_dir;
     QString m_bin;

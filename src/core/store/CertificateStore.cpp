@@ -113,7 +113,7 @@ QString certificateKey(const QString &yearNumber, const QString &kind)
     return yearNumber.trimmed() + kind;
 }
 
-QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted)
+QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted, EngineError *failure)
 {
     if (exhausted)
         *exhausted = false;
@@ -123,6 +123,11 @@ QString NextCertificateNumber(const QString &issueDate, const QString &kind, boo
     addSpeedIndexesOnce(DiagnoseDb());
     Database db;
     const int highest = db.open(DiagnoseDb(), Database::Mode::ReadOnly) ? highestSerial(db, year, kind) : 0;
+    if (db.error().isSet()) {
+        if (failure)
+            *failure = db.error();
+        return {};
+    }
     if (highest >= lastSerial) {
         if (exhausted)
             *exhausted = true;

@@ -21,8 +21,10 @@ QString certificateKey(const QString &yearNumber, const QString &kind);
 
 // The next year-number of a kind in the year of an issue date ("YYYY-MM-DD"): the highest serial stored + 1,
 // "0001" for the first of a year. Empty when the date has no four-digit year, or when the year's serials are
-// used up (`exhausted` then true): after 9999 no number is given, never a wrap to 0000.
-QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted = nullptr);
+// used up (`exhausted` then true): after 9999 no number is given, never a wrap to 0000. Empty too, with `failure`
+// set, when the certificates cannot be read (a server that does not answer): never a first number by mistake.
+QString NextCertificateNumber(const QString &issueDate, const QString &kind, bool *exhausted = nullptr,
+                              EngineError *failure = nullptr);
 
 struct CertificateSave {
     int error = 0;          // 0 on success

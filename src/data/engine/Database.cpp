@@ -6,9 +6,11 @@
 #include "PgConnections.h"
 #include "Statement.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
+#include <QThread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -17,6 +19,11 @@ namespace qam {
 namespace {
 constexpr int busyTimeoutMs = 5000;
 const QString notOpen = QStringLiteral("데이타베이스가 열려 있지 않습니다.");
+
+QString unreachable(const QString &reason)
+{
+    return QStringLiteral("서버에 연결할 수 없습니다: %1 ").arg(reason);
+}
 
 // The name after SQLite's "no such table: " (or column), or empty when the detail says something else.
 QString namedIn(const QString &detail, const QString &lead)
@@ -100,7 +107,7 @@ bool Database::open(const QString &path, Mode mode)
     return false;
 }
 
-bool Database::exists(const QString &path)
+bool Database::exists(const QString &path, EngineError *failure)
 {
     if (path.trimmed().isEmpty())
         return false;
@@ -108,9 +115,23 @@ bool Database::exists(const QString &path)
         return QFileInfo(ClinicPaths::resolveDatabase(path)).isFile();
     QString message;
     PGconn *connection = PgConnections::lease(DatabaseServer::connection(), &message);
+    if (!connection && failure)
+        *failure = {EngineErrorNumber::ServerUnreachable, unreachable(message)};
     const bool found = connection && PgConnections::schemaExists(connection, DatabaseServer::schemaFor(path));
     PgConnections::release(connection);
     return found;
+}
+
+bool Database::reachServer(QString *reason)
+{
+    if (!DatabaseServer::isServer())
+        return true;
+    QString message;
+    PGconn *connection = PgConnections::lease(DatabaseServer::connection(), &message);
+    PgConnections::release(connection);
+    if (!connection && reason)
+        *reason = message;
+    return connection != nullptr;
 }
 
 bool Database::create(const QString &localPath)
@@ -166,8 +187,7 @@ bool Database::openOnServer(const QString &path, Mode mode, bool create)
     QString message;
     m_server = PgConnections::lease(DatabaseServer::connection(), &message);
     if (!m_server) {
-        setError(SQLITE_CANTOPEN, QStringLiteral("'%1' 데이타베이스를 열 수 없습니다: 서버에 연결할 수 없습니다. (%2)")
-                         .arg(path.trimmed(), message));
+        setError(EngineErrorNumber::ServerUnreachable, unreachable(message));
         return false;
     }
     m_localPath = path;
@@ -255,7 +275,10 @@ void Database::setSqliteError()
 {
     if (m_server) {
         const PgConnections::ServerError error = PgConnections::lastError(m_server);
-        setError(error.code, koreanDescription(error.code, error.detail) + u' ');
+        if (error.connectionLost)
+            setError(EngineErrorNumber::ServerUnreachable, unreachable(error.detail));
+        else
+            setError(error.code, koreanDescription(error.code, error.detail) + u' ');
         return;
     }
     if (!m_handle) {
@@ -269,27 +292,42 @@ void Database::setSqliteError()
 
 bool Database::beginTransaction(bool immediate)
 {
-    if (m_server) {
-        // The server's counterpart of SQLite's write lock: one writer at a time per database (schema) for the
-        // reads that decide what is written, waiting no longer than the busy timeout.
-        if (execute(QStringLiteral("BEGIN")) < 0)
-            return false;
-        m_inTransaction = true;
-        if (immediate && (m_mode == Mode::ReadOnly
-                          || execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-                                     {DatabaseServer::schemaFor(m_localPath)}) < 0)) {
-            if (m_mode == Mode::ReadOnly)
-                setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다. "));
-            const EngineError error = m_error;
-            rollback();
-            m_error = error;
-            return false;
-        }
-        return true;
-    }
+    if (m_server)
+        return beginOnServer(immediate);
     if (execute(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")) < 0)
         return false;
     m_inTransaction = true;
+    return true;
+}
+
+bool Database::beginOnServer(bool immediate)
+{
+    if (immediate && m_mode == Mode::ReadOnly) {
+        setError(EngineErrorNumber::ReadOnly, QStringLiteral("읽기 전용 데이타베이스에는 쓸 수 없습니다. "));
+        return false;
+    }
+    if (execute(QStringLiteral("BEGIN")) < 0)
+        return false;
+    m_inTransaction = true;
+    m_serverTransaction = 0;
+    if (m_mode == Mode::ReadOnly)
+        return true;
+    // The transaction's id is asked before anything is written: should the answer to COMMIT be lost, the server
+    // still tells whether it committed. An immediate write also takes the server's counterpart of SQLite's write
+    // lock: one writer at a time per database (schema), waiting no longer than the busy timeout.
+    PGresult *result = immediate ? PgConnections::run(m_server,
+                                                      QStringLiteral("SELECT txid_current(), pg_advisory_xact_lock(hashtext($1))"),
+                                                      {DatabaseServer::schemaFor(m_localPath)})
+                                 : PgConnections::run(m_server, QStringLiteral("SELECT txid_current()"));
+    if (!result) {
+        setSqliteError();
+        const EngineError error = m_error;
+        rollback();
+        m_error = error;
+        return false;
+    }
+    m_serverTransaction = QByteArray(PQgetvalue(result, 0, 0)).toLongLong();
+    PQclear(result);
     return true;
 }
 
@@ -297,12 +335,69 @@ bool Database::commit()
 {
     if (!m_inTransaction)
         return true;
+    if (m_server)
+        return commitOnServer();
     const bool ok = execute(QStringLiteral("COMMIT")) >= 0;
     if (ok)
         m_inTransaction = false;
     else
         rollback();
     return ok;
+}
+
+bool Database::commitOnServer()
+{
+    // A session the server ended while this transaction waited (an administrator's shutdown) never commits.
+    const bool sent = PQstatus(m_server) == CONNECTION_OK && !PgConnections::closedByServer(m_server);
+    if (PGresult *result = PgConnections::run(m_server, QStringLiteral("COMMIT"))) {
+        PQclear(result);
+        m_inTransaction = false;
+        return true;
+    }
+    setSqliteError();
+    // Only a COMMIT that went out and got no answer at all may have committed: an answer (the server ending the
+    // session, say) or a connection already gone means it did not.
+    const PgConnections::ServerError lost = PgConnections::lastError(m_server);
+    if (!sent || !lost.connectionLost || !lost.state.isEmpty() || m_serverTransaction == 0) {
+        const EngineError error = m_error;
+        rollback();
+        m_error = error;
+        return false;
+    }
+    m_inTransaction = false;
+    return confirmCommit(m_serverTransaction, lost.detail);
+}
+
+bool Database::confirmCommit(qint64 transaction, const QString &reason)
+{
+    // The server may have committed before the connection broke. It is asked on a new connection, for as long as
+    // a lock is waited for, while it comes back: a write it kept is never reported as failed.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QString unused;
+        if (PGconn *fresh = PgConnections::lease(DatabaseServer::connection(), &unused)) {
+            PGresult *result = PgConnections::run(fresh, QStringLiteral("SELECT txid_status($1)"),
+                                                  {QString::number(transaction)});
+            const QByteArray status = result ? QByteArray(PQgetvalue(result, 0, 0)) : QByteArray();
+            PQclear(result);
+            PgConnections::release(fresh);
+            if (status == "committed") {
+                clearError();
+                return true;
+            }
+            if (status == "aborted") {
+                setError(EngineErrorNumber::ServerUnreachable,
+                         QStringLiteral("서버와의 연결이 끊겨 저장하지 못했습니다: %1 ").arg(reason));
+                return false;
+            }
+        }
+        QThread::msleep(100);
+    } while (waited.elapsed() < busyTimeoutMs);
+    setError(EngineErrorNumber::CommitUnconfirmed,
+             QStringLiteral("서버가 응답하지 않아 저장되었는지 알 수 없습니다. 서버가 돌아오면 다시 저장하십시오: %1 ")
+                 .arg(reason));
+    return false;
 }
 
 bool Database::rollback()

@@ -29,7 +29,10 @@ public:
     bool open(const QString &path, Mode mode);
     // Whether the database of a configured path is there (its file, or its schema on the server), without
     // opening it: a month without visits has no chart database.
-    static bool exists(const QString &path);
+    // On a server that cannot be reached, false with `failure` set.
+    static bool exists(const QString &path, EngineError *failure = nullptr);
+    // Whether the clinic's server answers (always, for the local files); libpq's reason when it does not.
+    static bool reachServer(QString *reason = nullptr);
     // Creates a new, empty database (a file in WAL mode, or a schema on the server); fails when it exists.
     bool create(const QString &localPath);
     void close();
@@ -48,6 +51,8 @@ public:
 
     // BEGIN IMMEDIATE takes the write lock at once, for reads that decide what is written (numbering).
     bool beginTransaction(bool immediate = false);
+    // On a server, a COMMIT whose answer was lost is asked after: committed is success; otherwise the error is
+    // ServerUnreachable (not kept) or CommitUnconfirmed (the server did not answer again in time).
     bool commit();
     bool rollback();
     // Ends a write: commits when no step set an error, else rolls everything back.
@@ -71,6 +76,9 @@ public:
 private:
     bool openConnection(const QString &localPath, Mode mode, bool create);
     bool openOnServer(const QString &path, Mode mode, bool create);
+    bool beginOnServer(bool immediate);
+    bool commitOnServer();
+    bool confirmCommit(qint64 transaction, const QString &reason);
 
     sqlite3 *m_handle = nullptr;
     PGconn *m_server = nullptr;
@@ -78,6 +86,7 @@ private:
     Mode m_mode = Mode::ReadOnly;
     EngineError m_error;
     bool m_inTransaction = false;
+    qint64 m_serverTransaction = 0; // the id of the server's write transaction, for asking after a lost COMMIT
 };
 
 } // namespace qam

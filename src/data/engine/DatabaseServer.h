@@ -16,6 +16,11 @@ namespace DatabaseServer {
 void setConnection(const QString &connection);
 QString connection();
 bool isServer();
+// A connection string as it may be shown: its settings as libpq reads them, any password replaced by "****".
+// A string libpq cannot read is shown as "(읽을 수 없는 연결 문자열)", never as typed.
+QString shownConnection(const QString &connection);
+// Whether a connection string holds a password (a setting that shows as "****"), as libpq reads it.
+bool namesPassword(const QString &connection);
 // Whether the server holds the database of a path: every one but the configuration itself.
 bool serves(const QString &path);
 

@@ -26,6 +26,17 @@ constexpr int ItemNotFound = 3265;
 constexpr int NotAnIndex = 3800;
 constexpr int NotOpen = 3420;
 constexpr int Unknown = 3000;
+// The clinic's database server did not answer: it is down, unreachable, or the connection broke.
+constexpr int ServerUnreachable = 3151;
+// The connection broke after COMMIT was sent and the server did not answer again in time: whether the write was
+// kept is not known until the server is back.
+constexpr int CommitUnconfirmed = 3152;
 } // namespace EngineErrorNumber
+
+// An error that is the server's absence rather than the data's: its message already says all there is to say.
+inline bool isServerUnreachable(int number)
+{
+    return number == EngineErrorNumber::ServerUnreachable || number == EngineErrorNumber::CommitUnconfirmed;
+}
 
 } // namespace qam

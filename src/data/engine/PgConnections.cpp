@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <memory>
 #include <vector>
@@ -56,7 +57,29 @@ bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
 }
+
+// libpq's reasons run over several indented lines; a message shows them as one.
+QString oneLine(const char *message)
+{
+    return QString::fromUtf8(message).simplified();
+}
+
+// SQLSTATE classes and codes of a connection that is gone: connection exceptions, and the server shutting down
+// or not yet accepting connections.
+bool meansConnectionLost(const QString &state)
+{
+    return state.startsWith(QStringLiteral("08")) || state == QStringLiteral("57P01") || state == QStringLiteral("57P02")
+           || state == QStringLiteral("57P03");
+}
 } // namespace
+
+bool closedByServer(PGconn *handle)
+{
+    // Between answers the server has nothing to say: input or a hang-up on the socket is it closing the session
+    // (a restart, an administrator's shutdown).
+    pollfd socket{PQsocket(handle), POLLIN, 0};
+    return socket.fd < 0 || poll(&socket, 1, 0) != 0;
+}
 
 PGconn *lease(const QString &connection, QString *error)
 {
@@ -64,7 +87,9 @@ PGconn *lease(const QString &connection, QString *error)
         Connection &kept = **it;
         if (kept.leased || kept.connection != connection)
             continue;
-        if (PQstatus(kept.handle) == CONNECTION_OK && PQtransactionStatus(kept.handle) == PQTRANS_IDLE) {
+        // Found here, a session the server closed is not the next statement's failure.
+        if (PQstatus(kept.handle) == CONNECTION_OK && PQtransactionStatus(kept.handle) == PQTRANS_IDLE
+            && !closedByServer(kept.handle)) {
             kept.leased = true;
             kept.error = {};
             return kept.handle;
@@ -74,9 +99,14 @@ PGconn *lease(const QString &connection, QString *error)
         pool().erase(it);
         break;
     }
-    PGconn *handle = PQconnectdb(connection.toUtf8().constData());
+    // A server host that is off would otherwise hold the program for the system's TCP timeout (minutes); a
+    // connect_timeout the clinic's connection string gives wins, being read after this one.
+    const QByteArray conninfo = connection.toUtf8();
+    const char *keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char *values[] = {"5", conninfo.constData(), nullptr};
+    PGconn *handle = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(handle) != CONNECTION_OK) {
-        *error = QString::fromUtf8(PQerrorMessage(handle)).trimmed();
+        *error = oneLine(PQerrorMessage(handle));
         PQfinish(handle);
         return nullptr;
     }
@@ -280,15 +310,14 @@ Prepared prepared(PGconn *handle, const QString &sql)
 void keepError(PGconn *handle, int code, const QString &detail)
 {
     if (Connection *connection = find(handle))
-        connection->error = {code, detail};
+        connection->error = {code, detail, PQstatus(handle) != CONNECTION_OK, {}};
 }
 
 void keepError(PGconn *handle, const PGresult *result)
 {
     const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : "");
-    const QString message = QString::fromUtf8(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)
-                                                     : PQerrorMessage(handle))
-                                .trimmed();
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QString message = oneLine(primary ? primary : PQerrorMessage(handle));
     int code = sqliteError;
     QString detail = message;
     if (state == QStringLiteral("42P01")) {
@@ -311,16 +340,20 @@ void keepError(PGconn *handle, const PGresult *result)
         code = sqlitePerm;
     } else if (state == QStringLiteral("53100")) {
         code = sqliteFull;
-    } else if (state.startsWith(QStringLiteral("08")) || PQstatus(handle) != CONNECTION_OK) {
+    } else if (meansConnectionLost(state) || PQstatus(handle) != CONNECTION_OK) {
         code = sqliteCantOpen;
     }
     keepError(handle, code, detail);
+    if (Connection *connection = find(handle)) {
+        connection->error.connectionLost = code == sqliteCantOpen;
+        connection->error.state = state;
+    }
 }
 
 ServerError lastError(PGconn *handle)
 {
     const Connection *connection = find(handle);
-    return connection ? connection->error : ServerError{sqliteCantOpen, QStringLiteral("no connection")};
+    return connection ? connection->error : ServerError{sqliteCantOpen, QStringLiteral("no connection"), true, {}};
 }
 
 void forgetLayouts(PGconn *handle)

@@ -16,10 +16,12 @@ namespace qam::PgConnections {
 // each connection are its prepared statements, the schema it is set to and its last error. Internal to the
 // engine.
 
-// A connection to the server, or null with `error` set. New connections speak UTF-8 and wait for a lock no
+// A connection to the server, or null with `error` set (libpq's reason, on one line). New connections speak UTF-8 and wait for a lock no
 // longer than the busy timeout.
 PGconn *lease(const QString &connection, QString *error);
 void release(PGconn *connection);
+// Whether the server has closed the session (or said something unasked) since its last answer.
+bool closedByServer(PGconn *connection);
 
 // Sets the connection's schema (and the shared extensions after it) when it is another one; false with the
 // error kept when the schema does not exist.
@@ -47,6 +49,8 @@ QString rowidColumn();
 struct ServerError {
     int code = 0;
     QString detail;
+    bool connectionLost = false; // the server went away (or could not be reached) rather than refused the statement
+    QString state;               // the server's SQLSTATE; empty when no answer came
 };
 void keepError(PGconn *connection, const PGresult *result);
 void keepError(PGconn *connection, int code, const QString &detail);

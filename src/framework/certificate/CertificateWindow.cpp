@@ -559,18 +559,31 @@ void CertificateWindow::chartEntered()
             first->setFocus();
         return;
     }
-    bool exhausted = false;
-    m_proposedNumber = NextCertificateNumber(issueDate(), m_kind.kind, &exhausted);
-    m_yearNumber->setValue(m_proposedNumber);
     m_loadedNumber.clear();
-    if (exhausted)
-        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_kind.printName));
+    proposeNumber();
     m_new = true;
     if (m_kind.chartImport.onChartEntered)
         loadChartDiagnoses();
     patientEntered(chart);
     markSaved();
     m_yearNumber->setFocus();
+}
+
+bool CertificateWindow::proposeNumber()
+{
+    bool exhausted = false;
+    EngineError failure;
+    m_proposedNumber = NextCertificateNumber(issueDate(), m_kind.kind, &exhausted, &failure);
+    m_yearNumber->setValue(m_proposedNumber);
+    if (exhausted)
+        showMessage(QStringLiteral("%1년 %2 번호를 모두 썼습니다 (9999번까지).").arg(issueDate().left(4), m_kind.printName));
+    else if (isServerUnreachable(failure.number))
+        showMessage(QStringLiteral("서버에 연결할 수 없어 증명서 번호를 매길 수 없습니다. 서버가 돌아오면 저장할 때 번호를 "
+                                   "매깁니다.\n%1")
+                        .arg(failure.description.trimmed()));
+    else if (failure.isSet())
+        showMessage(QStringLiteral("증명서 번호를 매길 수 없습니다: %1").arg(failure.description.trimmed()));
+    return !m_proposedNumber.isEmpty();
 }
 
 void CertificateWindow::EnterDiagnosisCode(int row)
@@ -757,7 +770,7 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         StoreCertificateFields();
         const int error = SaveChartRecord(m_chart->text(), m_kind.kind);
         if (error > 0) {
-            if (!isValueRefusal(error))
+            if (!isValueRefusal(error) && !isServerUnreachable(error))
                 showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
             return false;
         }
@@ -770,6 +783,9 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         awaitNextPatient();
         return printed;
     }
+    // A new certificate left without a number (the server did not answer when it was opened) is numbered now.
+    if (m_new && m_yearNumber->value().isEmpty() && m_proposedNumber.isEmpty() && !proposeNumber())
+        return false;
     const QString yearNumber = m_yearNumber->value();
     if (yearNumber.size() != 8) {
         showMessage(m_kind.yearNumberMessage);
@@ -803,8 +819,15 @@ bool CertificateWindow::saveCertificate(AfterSave then)
         return false;
     }
     if (saved.error > 0) {
-        // A refused value was already named by its caption; anything else is the database's.
-        if (!isValueRefusal(saved.error))
+        // The server may hold it after all: saved again, it goes under the same number, never a second one.
+        if (saved.error == EngineErrorNumber::CommitUnconfirmed) {
+            m_new = false;
+            m_loadedNumber = saved.yearNumber;
+            m_yearNumber->setValue(saved.yearNumber);
+        }
+        // A refused value was already named by its caption, the server's absence by its own message; anything
+        // else is the database's.
+        if (!isValueRefusal(saved.error) && !isServerUnreachable(saved.error))
             showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
         return false;
     }

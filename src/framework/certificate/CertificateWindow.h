@@ -240,6 +240,8 @@ private:
     enum class AfterSave { AskToPrint, Print, PreviewAndPrint };
     // Stores the certificate on the screen and prints it; false when nothing was printed.
     bool saveCertificate(AfterSave then = AfterSave::AskToPrint);
+    // Proposes the next year-number of the issue date's year, or says why there is none; true when proposed.
+    bool proposeNumber();
     // Prints the stored certificate the window shows, asking first unless `asked`.
     bool printStoredCertificate(bool preview, bool asked = false);
     // Ends what is still being typed (a cell editor open, a composition in progress): what the screen shows is
