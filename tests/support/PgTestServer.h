@@ -19,6 +19,10 @@ public:
     // The connection string of the server's own maintenance database.
     QString adminConnection() const;
 
+    // Runs SQL as the server's superuser on the database of `connection` (roles and rights a test sets up); the
+    // first value of its result in `value`. False with error() set when the server refuses it.
+    bool execute(const QString &connection, const QString &sql, QString *value = nullptr);
+
 private:
     PgTestServer();
     bool run(const QString &program, const QStringList &arguments);
