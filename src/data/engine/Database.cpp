@@ -329,6 +329,8 @@ void Database::setSqliteError()
         const PgConnections::ServerError error = PgConnections::lastError(m_server);
         if (error.connectionLost)
             setError(EngineErrorNumber::ServerUnreachable, unreachable(error.detail));
+        else if (error.code == SQLITE_PERM) // the role's rights on the server, not a file's
+            setError(error.code, QStringLiteral("서버에서 이 작업을 할 권한이 없습니다: %1 ").arg(error.detail));
         else
             setError(error.code, koreanDescription(error.code, error.detail) + u' ');
         return;
