@@ -145,6 +145,14 @@ QString damage(const QString &local)
 }
 } // namespace
 
+QString DatabaseSettingLabel(int code)
+{
+    for (const CheckedSetting &checked : checkedSettings)
+        if (checked.code == code)
+            return settingLabel(checked);
+    return {};
+}
+
 QList<DatabaseProblem> CheckDatabases()
 {
     QList<DatabaseProblem> problems;

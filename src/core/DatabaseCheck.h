@@ -39,6 +39,9 @@ struct ConfiguredFile {
 // prefix followed by "2026" or "2612", any case). A setting without a row names nothing.
 QList<ConfiguredFile> ConfiguredDatabaseFiles();
 
+// What the clinic calls the database of a setup code ("환자 자료 (PersonDb)"); empty for a code of no database.
+QString DatabaseSettingLabel(int code);
+
 // The one message that lists the problems, each setting with its path and what is wrong.
 QString DatabaseProblemsText(const QList<DatabaseProblem> &problems);
 

@@ -6,7 +6,9 @@
 //                                      with --resume a copy cut off is finished (see ServerCopy.h)
 //   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
 //                                      names the files of the archive folder that no row records
+#include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
+#include "core/FileModes.h"
 #include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
 #include "core/Setup.h"
@@ -14,7 +16,6 @@
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
-#include "data/engine/TableRecordSet.h"
 #include "data/migration/ServerCopy.h"
 
 #include <QCommandLineParser>
@@ -49,6 +50,10 @@ int check()
         out() << "  " << problem.setting << " [" << problem.code << "] " << problem.path << ": " << problem.problem
               << Qt::endl;
     problems += int(found.size());
+    // Reported, not counted: the clinic decides who may read its folder.
+    if (const QStringList open = WorldReadable(ClinicPaths::root()); !open.isEmpty())
+        out() << "  다른 계정도 읽을 수 있는 파일이 있습니다 (" << open.first() << (open.size() > 1 ? " 외" : "")
+              << "). chmod -R o-rwx " << ClinicPaths::root() << " 로 막으십시오." << Qt::endl;
     out() << (problems == 0 ? QStringLiteral("이상 없습니다.") : QStringLiteral("문제 %1건").arg(problems)) << Qt::endl;
     return problems == 0 ? 0 : 1;
 }
@@ -107,21 +112,10 @@ int verifyArchive()
 // Names the server in the clinic's configuration (setup code of the database server).
 bool switchToServer(const QString &connection)
 {
-    Database setup;
-    TableRecordSet rows(setup);
-    const QString code = QString::number(Setup::DatabaseServerCode);
-    if (!setup.open(QStringLiteral("c:\\qam\\setup.mdb"), Database::Mode::ReadWrite) || !rows.open(QStringLiteral("setup"))
-        || !setup.beginTransaction(true))
-        return false;
-    setup.execute(QStringLiteral("delete from setup where code = ?"), {code.toInt()});
-    rows.addNew();
-    rows.setValue(QStringLiteral("Code"), code.toInt());
-    rows.setValue(QStringLiteral("Nm"), connection);
-    rows.update();
-    setup.finishTransaction();
-    if (setup.error().isSet())
-        out() << "설정을 바꾸지 못했습니다: " << setup.error().description << Qt::endl;
-    return !setup.error().isSet();
+    QString error;
+    if (!WriteSetupValue(Setup::DatabaseServerCode, connection, &error))
+        out() << "설정을 바꾸지 못했습니다: " << error << Qt::endl;
+    return error.isEmpty();
 }
 
 // What a copy says of a database once it is done with it, after the file it named when it began.
@@ -183,6 +177,7 @@ int copy(const QString &connection, bool switchOver, bool resume)
 
 int main(int argc, char *argv[])
 {
+    KeepNewFilesFromOthers();
     QCoreApplication app(argc, argv);
     installQtKorean(app);
     QCommandLineParser parser;
@@ -190,7 +185,8 @@ int main(int argc, char *argv[])
                                                     "데이타베이스를 PostgreSQL 서버로 옮깁니다."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("명령"),
-                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인)"));
+                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
+                                                "setup list | setup get CODE | setup set CODE VALUE (설정)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -205,6 +201,8 @@ int main(int argc, char *argv[])
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
     if (commands == QStringList{QStringLiteral("archive"), QStringLiteral("verify")})
         return verifyArchive();
+    if (commands.first() == QStringLiteral("setup"))
+        return runSetupCommand(commands.mid(1), out());
     if (commands.size() != 1)
         parser.showHelp(2);
     if (commands.first() == QStringLiteral("check"))
