@@ -176,6 +176,9 @@ private slots:
         QString error;
         QVERIFY2(clinic.create(&error), qPrintable(error));
         QVERIFY2(WorldReadable(clinic.root()).isEmpty(), qPrintable(WorldReadable(clinic.root()).join(u' ')));
+        // The clinic's accounts write the databases through their group.
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+        QCOMPARE(QFile(clinic.file(QStringLiteral("db/Person.mdb"))).permissions() & (shared | QFile::ReadOther), shared);
         QFile made(clinic.file(QStringLiteral("made.txt")));
         QVERIFY(made.open(QIODevice::WriteOnly));
         made.close();

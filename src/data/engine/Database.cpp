@@ -189,6 +189,9 @@ bool Database::openConnection(const QString &localPath, Mode mode, bool create)
         } else {
             sqlite3_extended_result_codes(m_handle, 0);
             sqlite3_busy_timeout(m_handle, busyTimeoutMs);
+            // SQLite makes a file 0644 less the umask; the clinic's accounts write it through their group, and
+            // its -wal and -shm files take the same mode.
+            QFile::setPermissions(localPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
         }
     } else {
         bool missing = false;
