@@ -4,6 +4,7 @@
 //                                      every table on both sides; with --switch the clinic then uses the server
 //   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
 //                                      names the files of the archive folder that no row records
+//   qamdb backup ... / restore ...     backs a clinic up into one file, checks a backup, restores one (QamdbBackup.h)
 #include "core/DatabaseCheck.h"
 #include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
@@ -14,6 +15,7 @@
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/TableRecordSet.h"
 #include "data/migration/ServerCopy.h"
+#include "QamdbBackup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -159,13 +161,17 @@ int main(int argc, char *argv[])
                                                     "데이타베이스를 PostgreSQL 서버로 옮깁니다."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("명령"),
-                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인)"));
+                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
+                                                "backup (백업) | restore (복원)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
     parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: 옮긴 뒤 진료실이 서버를 쓰게 합니다.")});
+    AddBackupOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
+    if (const int done = RunBackupCommand(parser, check); done >= 0)
+        return done;
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
         parser.showHelp(2);
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
