@@ -1,5 +1,7 @@
 #include "core/DatabaseCheck.h"
+#include "core/Setup.h"
 #include "core/SetupLoader.h"
+#include "core/archive/CertificateArchive.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
@@ -123,6 +125,15 @@ QHash<QString, QString> storedCertificates()
         while (query.next())
             stored.insert(query.text(0) + query.text(1), query.text(2));
     return stored;
+}
+
+// Sets one setting in the current clinic's configuration.
+bool storeSetting(int code, const QString &value)
+{
+    Database setup;
+    return setup.open(QStringLiteral("c:\\qam\\setup.mdb"), Database::Mode::ReadWrite)
+           && setup.execute(QStringLiteral("delete from setup where code = ?"), {code}) >= 0
+           && setup.execute(QStringLiteral("insert into setup (Code, Nm) values (?, ?)"), {code, value}) == 1;
 }
 
 // Ways a backup file gets damaged: on the disk (the compressed bytes), or unpacked, changed and packed again.
@@ -289,6 +300,33 @@ private slots:
             PgTestServer::instance().dropDatabase(server);
             PgTestServer::instance().dropDatabase(restoredServer);
         }
+    }
+
+    // An archive folder outside the clinic's folder is backed up too, and comes back inside the restored one: a
+    // restored clinic never writes into the archive of the clinic it was taken from.
+    void archiveOutsideTheRootComesBackInside()
+    {
+        DemoFixture clinic;
+        QString error;
+        QVERIFY2(clinic.create(&error), qPrintable(error));
+        QTemporaryDir outside;
+        QVERIFY(storeSetting(Setup::ArchiveFolderCode, outside.path()));
+        const QByteArray archived = "%PDF-1.4 kept outside %%EOF";
+        QVERIFY(writeFile(outside.filePath(QStringLiteral("2026/02_2026-0002.pdf")), archived));
+        QTemporaryDir target;
+        const QString file = target.filePath(QStringLiteral("backup.tar.gz"));
+        const Run backup = qamdb({QStringLiteral("backup"), QStringLiteral("--root"), clinic.root(), QStringLiteral("--to"), file});
+        QVERIFY2(backup.exitCode == 0 && backup.output.contains(QStringLiteral("보관 사본: 1개")), qPrintable(backup.output));
+
+        const QString newRoot = target.filePath(QStringLiteral("restored"));
+        const Run restored = qamdb({QStringLiteral("restore"), QStringLiteral("--from"), file, QStringLiteral("--root"), newRoot});
+        QVERIFY2(restored.exitCode == 0, qPrintable(restored.output));
+        QCOMPARE(readFile(QDir(newRoot).filePath(QStringLiteral("archive/2026/02_2026-0002.pdf"))), archived);
+        ClinicPaths::setRoot(newRoot);
+        QVERIFY(LoadSetup());
+        QCOMPARE(Setup::text(Setup::ArchiveFolderCode), QString());
+        QCOMPARE(Archive::folder(), QDir(newRoot).filePath(QStringLiteral("archive")));
+        QCOMPARE(readFile(outside.filePath(QStringLiteral("2026/02_2026-0002.pdf"))), archived);
     }
 
     void damagedBackupRefused_data()
