@@ -27,4 +27,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql")
+
+# Scheduled backups: a systemd timer that runs "qamdb backup --scheduled" daily. It is installed, not enabled: the
+# clinic's administrator names the backup folder in /etc/qamchart/qamchart.conf and enables the timer. A server
+# clinic's backup needs pg_dump.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/qamchart-backup.service ${PROJECT_SOURCE_DIR}/packaging/qamchart-backup.timer
+        DESTINATION lib/systemd/system)
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", postgresql-client")
+
 include(CPack)

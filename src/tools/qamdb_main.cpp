@@ -6,6 +6,8 @@
 //                                      with --resume a copy cut off is finished (see ServerCopy.h)
 //   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
 //                                      names the files of the archive folder that no row records
+//   qamdb backup ... / restore ...     backs a clinic up into one file, checks a backup, restores one (QamdbBackup.h)
+//   qamdb setup list|get|set           reads and writes the clinic's settings (QamdbSetup.h)
 #include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileModes.h"
@@ -17,6 +19,7 @@
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
 #include "data/migration/ServerCopy.h"
+#include "QamdbBackup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -186,7 +189,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("명령"),
                                  QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
-                                                "setup list | setup get CODE | setup set CODE VALUE (설정)"));
+                                                "setup list | setup get CODE | setup set CODE VALUE (설정) | "
+                                                "backup (백업) | restore (복원)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -194,8 +198,11 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("resume"),
                       QStringLiteral("copy: 중단된 옮기기를 이어서 합니다 (끝난 것은 다시 세고, 끝나지 않은 것은 "
                                      "지우고 다시 옮기며, 기록에 없는 스키마에는 손대지 않습니다).")});
+    AddBackupOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
+    if (const int done = RunBackupCommand(parser, check); done >= 0)
+        return done;
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
         parser.showHelp(2);
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -132,6 +133,95 @@ bool Database::reachServer(QString *reason)
     if (!connection && reason)
         *reason = message;
     return connection != nullptr;
+}
+
+bool Database::serverSchemas(const QString &connection, QStringList *schemas, QString *reason)
+{
+    PGconn *server = PgConnections::lease(connection, reason);
+    if (!server)
+        return false;
+    PGresult *result = PgConnections::run(server, QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT "
+                                                                 "LIKE 'pg\\_%' AND nspname NOT IN "
+                                                                 "('information_schema', 'public') ORDER BY 1"));
+    if (!result && reason)
+        *reason = PgConnections::lastError(server).detail;
+    for (int row = 0; result && row < PQntuples(result); ++row)
+        schemas->append(QString::fromUtf8(PQgetvalue(result, row, 0)));
+    PQclear(result);
+    PgConnections::release(server);
+    return result != nullptr;
+}
+
+QString Database::integrityProblem(const QString &localFile)
+{
+    if (!QFileInfo(localFile).isFile())
+        return QStringLiteral("'%1' 파일을 찾을 수 없습니다.").arg(localFile);
+    // "immutable": a copy has no writer, so SQLite takes no lock and makes no -wal or -shm file beside it.
+    const QByteArray uri = QUrl::fromLocalFile(localFile).toEncoded() + "?immutable=1";
+    sqlite3 *handle = nullptr;
+    int rc = sqlite3_open_v2(uri.constData(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    QStringList found;
+    sqlite3_stmt *statement = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &statement, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        found.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_finalize(statement);
+    else
+        sqlite3_finalize(statement);
+    const QString detail = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    sqlite3_close(handle);
+    if (rc != SQLITE_OK)
+        return koreanDescription(rc, detail) + QStringLiteral(" (%1)").arg(detail);
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return koreanDescription(SQLITE_CORRUPT, {}) + QStringLiteral(" (%1)").arg(found.mid(0, 3).join(QStringLiteral("; ")));
+}
+
+bool Database::backupTo(const QString &file)
+{
+    clearError();
+    if (!m_handle) {
+        setError(EngineErrorNumber::NotOpen, m_server ? QStringLiteral("서버의 데이타베이스는 파일로 복사하지 않습니다.") : notOpen);
+        return false;
+    }
+    if (QFileInfo::exists(file)) {
+        setError(EngineErrorNumber::Unknown, QStringLiteral("'%1' 파일이 이미 있습니다.").arg(file));
+        return false;
+    }
+    sqlite3 *copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        if (sqlite3_backup *backup = sqlite3_backup_init(copy, "main", m_handle, "main")) {
+            // Every page in one step, so the copy is one read transaction's snapshot; in WAL mode that read holds
+            // up no writer. A writer that holds the file in rollback mode is waited for as a lock is.
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                rc = sqlite3_backup_step(backup, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(50);
+            } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited.elapsed() < busyTimeoutMs);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    // The copy is a clinic file like the others: in WAL mode, its log emptied into it when it closes.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(copy, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    const QString detail = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
+    if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK)
+        return true;
+    QFile::remove(file);
+    setError(rc, QStringLiteral("'%1' 을(를) '%2' 로 복사하지 못했습니다: %3")
+                     .arg(m_localPath, file, koreanDescription(rc, detail)));
+    return false;
 }
 
 bool Database::create(const QString &localPath)

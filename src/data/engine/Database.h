@@ -33,6 +33,12 @@ public:
     static bool exists(const QString &path, EngineError *failure = nullptr);
     // Whether the clinic's server answers (always, for the local files); libpq's reason when it does not.
     static bool reachServer(QString *reason = nullptr);
+    // The clinic's databases on the server of `connection` (its schemas, the server's own and "public" left
+    // out), by name; false with `reason` (libpq's) when the server cannot be asked.
+    static bool serverSchemas(const QString &connection, QStringList *schemas, QString *reason);
+    // What SQLite's integrity check finds wrong with a database file that nothing writes (a copy); empty when it
+    // finds nothing. The file is read as it is: no journal or shared-memory file is made beside it.
+    static QString integrityProblem(const QString &localFile);
     // Creates a new, empty database (a file in WAL mode, or a schema on the server); fails when it exists.
     bool create(const QString &localPath);
     // Removes the database of a path from the clinic's server (its schema and everything in it), for a copy onto
@@ -62,6 +68,11 @@ public:
     // Ends a write: commits when no step set an error, else rolls everything back.
     void finishTransaction();
     bool inTransaction() const { return m_inTransaction; }
+
+    // Copies the open database file into the new file `file` with SQLite's online backup: the copy is the
+    // database as one read saw it, whatever other connections and programs write meanwhile. Not for a database
+    // on the server (pg_dump's work); false with the error set, and no file left, on failure.
+    bool backupTo(const QString &file);
 
     // Runs one statement with bound values; the number of changed rows, or -1 on error.
     int execute(const QString &sql, const QVariantList &values = {});
