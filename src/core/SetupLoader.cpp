@@ -112,14 +112,16 @@ bool WriteSetupValue(int code, const QString &value, QString *error)
     if (setup.open(setupDatabasePath(), Database::Mode::ReadWrite) && rows.open(QStringLiteral("setup"))
         && setup.beginTransaction(true)) {
         setup.execute(QStringLiteral("delete from setup where code = ?"), {code});
-        rows.addNew();
-        rows.setValue(QStringLiteral("Code"), code);
-        rows.setValue(QStringLiteral("Nm"), value);
-        rows.update();
+        if (!value.isEmpty()) {
+            rows.addNew();
+            rows.setValue(QStringLiteral("Code"), code);
+            rows.setValue(QStringLiteral("Nm"), value);
+            rows.update();
+        }
         setup.finishTransaction();
     }
     if (setup.error().isSet())
-        *error = setup.error().description;
+        *error = setup.error().description.trimmed();
     return !setup.error().isSet();
 }
 

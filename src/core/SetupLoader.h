@@ -9,8 +9,8 @@ QString setupDatabasePath();
 void setSetupDatabasePath(const QString &configuredPath);
 // Reads only the setup table into the setup texts (no fees, no server): what a tool that shows the settings needs.
 bool LoadSetupTable();
-// Replaces the setup row of a code (1..400) in the configuration database, in one transaction; false with
-// `error` set when it cannot be written.
+// Replaces the setup row of a code (1..400) in the configuration database, in one transaction (an empty value
+// removes it, so its default applies); false with `error` set when it cannot be written.
 bool WriteSetupValue(int code, const QString &value, QString *error);
 // The database server this workstation's settings file names; it takes the place of the configuration's own.
 void setWorkstationServer(const QString &connection);

@@ -7,7 +7,6 @@
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
-#include "data/engine/TableRecordSet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -405,22 +404,11 @@ namespace {
 // Writes one setting into the current root's configuration; an empty value removes it (its default applies).
 bool storeSetupText(int code, const QString &value, QString *error)
 {
-    Database setup;
-    TableRecordSet rows(setup);
-    if (setup.open(setupDatabasePath(), Database::Mode::ReadWrite) && rows.open(QStringLiteral("setup"))
-        && setup.beginTransaction(true)) {
-        setup.execute(QStringLiteral("delete from setup where code = ?"), {code});
-        if (!value.isEmpty()) {
-            rows.addNew();
-            rows.setValue(QStringLiteral("Code"), code);
-            rows.setValue(QStringLiteral("Nm"), value);
-            rows.update();
-        }
-        setup.finishTransaction();
-    }
-    if (setup.error().isSet())
-        *error = QStringLiteral("설정을 바꾸지 못했습니다: %1").arg(setup.error().description.trimmed());
-    return !setup.error().isSet();
+    QString why;
+    if (WriteSetupValue(code, value, &why))
+        return true;
+    *error = QStringLiteral("설정을 바꾸지 못했습니다: %1").arg(why);
+    return false;
 }
 
 // Moves the files and folders of `from` into `to` (on the same disk: renamed, not copied).
