@@ -1,5 +1,6 @@
 #include "WorkstationPrinter.h"
 
+#include "core/InstalledSettings.h"
 #include "core/printing/CupsQueue.h"
 
 #include <QSettings>
@@ -11,7 +12,7 @@ const QString printerKey = QStringLiteral("printer/queue");
 
 QSettings userSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("qamchart"), QStringLiteral("qamchart"));
+    return QSettings(InstalledSettings::userFile(), QSettings::IniFormat);
 }
 } // namespace
 

@@ -127,6 +127,15 @@ void frmDiagnose::Form_Load()
     m_databaseCheckPending = setupRead;
 }
 
+void frmDiagnose::takeHandOff(const QString &chart)
+{
+    if (!chart.isEmpty())
+        handOff().HandOffChart = chart;
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void frmDiagnose::buildButtons()
 {
     const QFont kindFont = menuFont(QStringLiteral("굴림체"));

@@ -37,6 +37,9 @@ public:
     // Prints on this workstation's printer (the one last chosen, else the system's default); without any
     // printer, prints become PDF files and each print says where it went.
     void useWorkstationPrinter();
+    // A later start of the program handed over its patient: the next certificate window takes it, and the menu
+    // comes to the front.
+    void takeHandOff(const QString &chart);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,13 @@
 // qamchart: the clinic's certificate program.
-#include "demo/DemoClinic.h"
-#include "data/engine/ClinicPaths.h"
+#include "FirstStartWindow.h"
+#include "SingleInstance.h"
+#include "core/HandOff.h"
+#include "core/FileModes.h"
+#include "core/InstalledSettings.h"
 #include "core/QtKorean.h"
+#include "core/SetupLoader.h"
+#include "data/engine/ClinicPaths.h"
+#include "demo/DemoClinic.h"
 #include "frmDiagnose.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/widgets/PreviewDialog.h"
@@ -9,6 +15,7 @@
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QClipboard>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTimer>
@@ -37,6 +44,7 @@ void printWithoutDisplay(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     printWithoutDisplay(argc, argv);
+    qam::KeepNewFilesFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qamchart"));
     QApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
@@ -58,17 +66,27 @@ int main(int argc, char *argv[])
                                      QStringLiteral("DIR"));
     const QCommandLineOption quitWhenShown(QStringLiteral("quit-when-shown"),
                                            QStringLiteral("주 메뉴가 화면에 나오면 바로 끝냅니다 (시작 시간 측정)."));
-    parser.addOptions({root, demo, printTo, quitWhenShown});
+    const QCommandLineOption chart(QStringLiteral("chart"),
+                                   QStringLiteral("이 병록번호의 환자로 시작합니다 (이미 실행 중이면 그 프로그램에 넘깁니다)."),
+                                   QStringLiteral("CHART"));
+    parser.addOptions({root, demo, printTo, quitWhenShown, chart});
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("--demo 와 함께: 데모 진료실 폴더."),
                                  QStringLiteral("[DIR]"));
     parser.process(app);
 
-    QString clinic = parser.value(root);
-    if (clinic.isEmpty() && !parser.isSet(demo))
-        clinic = qEnvironmentVariable("QAM_ROOT");
-    // Started without a clinic (from the desktop's menu, say), the program opens the demo clinic, made at the
-    // first start.
-    if (parser.isSet(demo) || clinic.isEmpty()) {
+    // One program per desktop: a later start hands its patient to the running one and leaves. A start that is
+    // only timed stays apart.
+    const QString handedChart = parser.isSet(chart) ? parser.value(chart)
+                                                    : qam::chartFromClipboardText(QGuiApplication::clipboard()->text());
+    qam::SingleInstance instance;
+    if (!parser.isSet(quitWhenShown)) {
+        if (instance.handToRunning(handedChart))
+            return 0;
+        instance.listen();
+    }
+
+    QString clinic;
+    if (parser.isSet(demo)) {
         clinic = parser.positionalArguments().value(0, defaultDemoFolder());
         if (!qam::demo::clinicExists(clinic)) {
             QString error;
@@ -77,6 +95,22 @@ int main(int argc, char *argv[])
                 return 1;
             }
         }
+    } else {
+        qam::InstalledSettings::Clinic found =
+            qam::InstalledSettings::findClinic(parser.value(root), qEnvironmentVariable("QAM_ROOT"));
+        // Nothing configured: the user says which clinic, rather than a made-up one opening silently.
+        if (found.source == qam::InstalledSettings::Source::Nothing) {
+            qam::WidgetMessages firstMessages;
+            qam::setMessageService(&firstMessages);
+            qam::FirstStartWindow first(defaultDemoFolder());
+            const bool chosen = first.exec() == QDialog::Accepted;
+            qam::setMessageService(nullptr);
+            if (!chosen)
+                return 0;
+            found = first.chosen();
+        }
+        clinic = found.root;
+        qam::setWorkstationServer(found.server);
     }
     qam::ClinicPaths::setRoot(clinic);
     if (parser.isSet(printTo))
@@ -90,6 +124,9 @@ int main(int argc, char *argv[])
     qam::frmDiagnose menu;
     if (!parser.isSet(printTo))
         menu.useWorkstationPrinter();
+    if (parser.isSet(chart))
+        menu.takeHandOff(handedChart);
+    QObject::connect(&instance, &qam::SingleInstance::handedOver, &menu, &qam::frmDiagnose::takeHandOff);
     // Queued before the menu shows, so the quit comes ahead of the work the menu starts once it is shown (the
     // database check): start-up is timed to the menu on the screen.
     if (parser.isSet(quitWhenShown))

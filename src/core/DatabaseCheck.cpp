@@ -8,7 +8,9 @@
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/TableRecordSet.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qam {
 
@@ -17,9 +19,14 @@ struct CheckedSetting {
     int code;
     const char *label;      // what the clinic calls the database
     const char *name;       // the setting's name in the program, if it has one
-    const char *database;   // the catalogue's logical database; null for a prefix
+    const char *database;   // the catalogue's logical database ("" for one it does not describe); null for a prefix
+    // For a prefix: what follows it in the names of the files the program builds from it (before ".mdb").
+    const char *suffix = nullptr;
+    // A database of another program of the suite: a clinic without it leaves the setting out.
+    bool optional = false;
 };
 
+// Every database the configuration names, in one list for the check and for the copy onto a server.
 constexpr CheckedSetting checkedSettings[] = {
     {Setup::PostDbCode, "우편번호", "PostDb", "Post"},
     {Setup::JohapDbCode, "보험자", "JohapDb", "Johap"},
@@ -29,11 +36,22 @@ constexpr CheckedSetting checkedSettings[] = {
     {Setup::SelectDbCode, "상용코드 묶음", "SelectDb", "Select"},
     {Setup::PersonDbCode, "환자 자료", "PersonDb", "Person"},
     {Setup::ReserveDbCode, "예약", "ReserveDb", "reserve"},
-    {Setup::ListDbPrefixCode, "연도별 접수대장", "ListDbPrefix", nullptr},
-    {Setup::ChartDbPrefixCode, "월별 챠트", "ChartDbPrefix", nullptr},
+    // The year in four digits ("List2026.mdb").
+    {Setup::ListDbPrefixCode, "연도별 접수대장", "ListDbPrefix", nullptr, R"(\d{4})"},
+    // The year's last two digits and the month ("Cht2612.mdb").
+    {Setup::ChartDbPrefixCode, "월별 챠트", "ChartDbPrefix", nullptr, R"(\d\d(0[1-9]|1[0-2]))"},
+    {Setup::PictureDbCode, "사진 자료", "PictureDb", "", nullptr, true},
     {Setup::VaccineListDbCode, "예방접종 대장", "", "Vaccine"},
     {Setup::DiagnoseDbCode, "진단서", "DiagnoseDb", "Diagnose"},
 };
+
+QString settingLabel(const CheckedSetting &checked)
+{
+    QString label = QString::fromUtf8(checked.label);
+    if (*checked.name)
+        label += QStringLiteral(" (%1)").arg(QString::fromLatin1(checked.name));
+    return label;
+}
 
 QString engineProblem(const EngineError &error)
 {
@@ -49,6 +67,24 @@ QString prefixFolder(const QString &prefix)
     if (slash < 0)
         return ClinicPaths::root();
     return ClinicPaths::resolve(slash == 0 ? QStringLiteral("/") : path.left(slash));
+}
+
+// The files there are of a prefix's databases, in name order: the prefix's last part (any case, as the
+// configuration was written where case does not matter) followed by what the program puts after it.
+QStringList prefixFiles(const QString &prefix, const char *suffix)
+{
+    QString path = prefix.trimmed();
+    path.replace(u'\\', u'/');
+    const QString start = path.mid(path.lastIndexOf(u'/') + 1);
+    const QRegularExpression name(u'^' + QRegularExpression::escape(start) + QString::fromLatin1(suffix)
+                                      + QStringLiteral(R"(\.mdb$)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(prefixFolder(prefix));
+    QStringList files;
+    for (const QString &file : folder.entryList(QDir::Files, QDir::Name))
+        if (name.match(file).hasMatch())
+            files.append(folder.filePath(file));
+    return files;
 }
 
 // What is wrong with the database file of a setting; empty when it can be used.
@@ -68,22 +104,54 @@ QString databaseProblem(const QString &configured, const QString &local, const Q
     if (!db.open(configured, Database::Mode::ReadOnly))
         return engineProblem(db.error());
     // Opening reads nothing yet; the first table read tells a file that is not a database.
-    QStringList missing;
+    // On a server a table the role may not read is told from a missing one.
+    QStringList missing, refused;
     const TableCatalogue &catalogue = TableCatalogue::instance();
     for (int table : catalogue.tablesOf(databaseName)) {
         const QString name = catalogue.layout(table).tableName;
         TableRecordSet rows(db);
         if (rows.open(name))
             continue;
-        if (db.error().number != EngineErrorNumber::TableNotFound)
+        if (db.error().number == EngineErrorNumber::TableNotFound)
+            missing.append(name);
+        else if (db.error().number == EngineErrorNumber::PermissionDenied)
+            refused.append(name);
+        else
             return engineProblem(db.error());
-        missing.append(name);
     }
+    QStringList problems;
     if (!missing.isEmpty())
-        return QStringLiteral("테이블이 없습니다: %1").arg(missing.join(QStringLiteral(", ")));
-    return {};
+        problems.append(QStringLiteral("테이블이 없습니다: %1").arg(missing.join(QStringLiteral(", "))));
+    if (!refused.isEmpty())
+        problems.append(QStringLiteral("권한이 없습니다: %1").arg(refused.join(QStringLiteral(", "))));
+    return problems.join(QStringLiteral("; "));
+}
+
+// What SQLite's quick check finds in a database file, named by the file under the root; empty when it is whole.
+QString damage(const QString &local)
+{
+    Database db;
+    if (!db.open(local, Database::Mode::ReadOnly))
+        return engineProblem(db.error());
+    const QStringList found = db.quickCheck();
+    if (found.isEmpty())
+        return {};
+    // SQLite heads its first finding with the database it checked ("*** in database main ***").
+    QString first = found.first();
+    if (first.startsWith(QStringLiteral("***")) && first.contains(u'\n'))
+        first = first.section(u'\n', 1);
+    return QStringLiteral("'%1' 파일이 손상되었습니다: %2")
+        .arg(QDir(ClinicPaths::root()).relativeFilePath(local), first.trimmed());
 }
 } // namespace
+
+QString DatabaseSettingLabel(int code)
+{
+    for (const CheckedSetting &checked : checkedSettings)
+        if (checked.code == code)
+            return settingLabel(checked);
+    return {};
+}
 
 QList<DatabaseProblem> CheckDatabases()
 {
@@ -101,10 +169,10 @@ QList<DatabaseProblem> CheckDatabases()
     for (const CheckedSetting &checked : checkedSettings) {
         DatabaseProblem found;
         found.code = checked.code;
-        found.setting = QString::fromUtf8(checked.label);
-        if (*checked.name)
-            found.setting += QStringLiteral(" (%1)").arg(QString::fromLatin1(checked.name));
+        found.setting = settingLabel(checked);
         found.path = Setup::text(checked.code);
+        if (found.path.isEmpty() && checked.optional)
+            continue;
         if (found.path.isEmpty()) {
             found.problem = QStringLiteral("설정이 없습니다.");
         } else if (!checked.database) {
@@ -116,6 +184,41 @@ QList<DatabaseProblem> CheckDatabases()
             found.local = ClinicPaths::resolveDatabase(found.path);
             found.problem = databaseProblem(found.path, found.local, QString::fromLatin1(checked.database));
         }
+        if (!found.problem.isEmpty())
+            problems.append(found);
+    }
+    return problems;
+}
+
+QList<ConfiguredFile> ConfiguredDatabaseFiles()
+{
+    QList<ConfiguredFile> files;
+    for (const CheckedSetting &checked : checkedSettings) {
+        ConfiguredFile file;
+        file.code = checked.code;
+        file.setting = settingLabel(checked);
+        file.path = Setup::text(checked.code);
+        if (file.path.isEmpty())
+            continue;
+        const QStringList locals = checked.database ? QStringList{ClinicPaths::resolveDatabase(file.path)}
+                                                    : prefixFiles(file.path, checked.suffix);
+        for (const QString &local : locals) {
+            file.local = local;
+            files.append(file);
+        }
+    }
+    return files;
+}
+
+QList<DatabaseProblem> CheckDatabaseFiles()
+{
+    QList<DatabaseProblem> problems;
+    if (DatabaseServer::isServer())
+        return problems; // the server keeps its own pages
+    for (const ConfiguredFile &file : ConfiguredDatabaseFiles()) {
+        if (!QFileInfo(file.local).isFile())
+            continue;
+        DatabaseProblem found{file.code, file.setting, file.path, file.local, damage(file.local)};
         if (!found.problem.isEmpty())
             problems.append(found);
     }

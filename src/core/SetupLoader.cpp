@@ -5,6 +5,7 @@
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
+#include "data/engine/TableRecordSet.h"
 #include "core/seams/Messages.h"
 
 #include <QElapsedTimer>
@@ -86,6 +87,47 @@ void readFeesOnceServerAnswers()
 }
 } // namespace
 
+namespace {
+QString &workstationServer()
+{
+    static QString server;
+    return server;
+}
+} // namespace
+
+bool LoadSetupTable()
+{
+    Setup::clear();
+    return readSetupTable();
+}
+
+bool WriteSetupValue(int code, const QString &value, QString *error)
+{
+    if (code < Setup::firstCode || code > Setup::lastCode) {
+        *error = QStringLiteral("설정 코드는 %1에서 %2까지입니다: %3").arg(Setup::firstCode).arg(Setup::lastCode).arg(code);
+        return false;
+    }
+    Database setup;
+    TableRecordSet rows(setup);
+    if (setup.open(setupDatabasePath(), Database::Mode::ReadWrite) && rows.open(QStringLiteral("setup"))
+        && setup.beginTransaction(true)) {
+        setup.execute(QStringLiteral("delete from setup where code = ?"), {code});
+        rows.addNew();
+        rows.setValue(QStringLiteral("Code"), code);
+        rows.setValue(QStringLiteral("Nm"), value);
+        rows.update();
+        setup.finishTransaction();
+    }
+    if (setup.error().isSet())
+        *error = setup.error().description;
+    return !setup.error().isSet();
+}
+
+void setWorkstationServer(const QString &connection)
+{
+    workstationServer() = connection.trimmed();
+}
+
 QString setupDatabasePath()
 {
     return setupPath();
@@ -108,7 +150,9 @@ bool LoadSetup()
     }
     // A clinic of several workstations names its database server; every database but this configuration is
     // then read and written there.
-    if (const QString server = Setup::text(Setup::DatabaseServerCode); !server.isEmpty())
+    // A workstation's settings file may name the server instead.
+    const QString server = workstationServer().isEmpty() ? Setup::text(Setup::DatabaseServerCode) : workstationServer();
+    if (!server.isEmpty())
         DatabaseServer::setConnection(server);
     // A clinic without a fee database configured has no special fee rows to read; one configured but missing
     // or unreadable is worth the message. A server that does not answer is named once, by the start-up check of

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <sys/stat.h>
+
 namespace qam::demo {
 
 DemoSize DemoSize::standard()
@@ -30,7 +32,11 @@ bool clinicExists(const QString &root)
 bool createDemoClinic(const QString &root, const DemoSize &size, QString *error, unsigned seed)
 {
     Generator generator(root, size, seed);
-    return generator.run(error);
+    if (!generator.run(error))
+        return false;
+    // The clinic's folder passes its group to what is made in it (setgid), and is closed to other accounts.
+    ::chmod(QFile::encodeName(root).constData(), 02770);
+    return true;
 }
 
 QString ymd(const QDate &date)
@@ -74,7 +80,7 @@ bool Generator::writeLayouts()
         if (!QFile::copy(shipped.filePath(name), target.filePath(name)))
             return fail(QStringLiteral("cannot write '%1'").arg(target.filePath(name)));
         QFile::setPermissions(target.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                         | QFile::ReadOther);
+                                                         | QFile::WriteGroup);
     }
     return true;
 }

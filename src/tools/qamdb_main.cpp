@@ -1,10 +1,14 @@
 // qamdb: a clinic's databases from the command line.
 //   qamdb check --root DIR             what is wrong with the clinic's setup, paths, databases and server
-//   qamdb copy --root DIR --server C   copies the clinic's database files onto a PostgreSQL server and counts
-//                                      every table on both sides; with --switch the clinic then uses the server
+//   qamdb copy --root DIR --server C   copies the databases the clinic's configuration names onto a PostgreSQL
+//                                      server and counts every table on both sides; with --switch the clinic
+//                                      then uses the server, only when every one was copied and counted alike;
+//                                      with --resume a copy cut off is finished (see ServerCopy.h)
 //   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
 //                                      names the files of the archive folder that no row records
+#include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
+#include "core/FileModes.h"
 #include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
 #include "core/Setup.h"
@@ -12,7 +16,6 @@
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
-#include "data/engine/TableRecordSet.h"
 #include "data/migration/ServerCopy.h"
 
 #include <QCommandLineParser>
@@ -38,11 +41,19 @@ int check()
     } else {
         out() << "데이타베이스: " << ClinicPaths::root() << " 의 파일" << Qt::endl;
     }
-    const QList<DatabaseProblem> found = CheckDatabases();
+    QList<DatabaseProblem> found = CheckDatabases();
+    // Every page of every file is read as well; a file the first look found wrong is not named twice.
+    for (const DatabaseProblem &damaged : CheckDatabaseFiles())
+        if (std::none_of(found.begin(), found.end(), [&](const DatabaseProblem &p) { return p.local == damaged.local; }))
+            found.append(damaged);
     for (const DatabaseProblem &problem : found)
         out() << "  " << problem.setting << " [" << problem.code << "] " << problem.path << ": " << problem.problem
               << Qt::endl;
     problems += int(found.size());
+    // Reported, not counted: the clinic decides who may read its folder.
+    if (const QStringList open = WorldReadable(ClinicPaths::root()); !open.isEmpty())
+        out() << "  다른 계정도 읽을 수 있는 파일이 있습니다 (" << open.first() << (open.size() > 1 ? " 외" : "")
+              << "). chmod -R o-rwx " << ClinicPaths::root() << " 로 막으십시오." << Qt::endl;
     out() << (problems == 0 ? QStringLiteral("이상 없습니다.") : QStringLiteral("문제 %1건").arg(problems)) << Qt::endl;
     return problems == 0 ? 0 : 1;
 }
@@ -101,47 +112,61 @@ int verifyArchive()
 // Names the server in the clinic's configuration (setup code of the database server).
 bool switchToServer(const QString &connection)
 {
-    Database setup;
-    TableRecordSet rows(setup);
-    const QString code = QString::number(Setup::DatabaseServerCode);
-    if (!setup.open(QStringLiteral("c:\\qam\\setup.mdb"), Database::Mode::ReadWrite) || !rows.open(QStringLiteral("setup"))
-        || !setup.beginTransaction(true))
-        return false;
-    setup.execute(QStringLiteral("delete from setup where code = ?"), {code.toInt()});
-    rows.addNew();
-    rows.setValue(QStringLiteral("Code"), code.toInt());
-    rows.setValue(QStringLiteral("Nm"), connection);
-    rows.update();
-    setup.finishTransaction();
-    if (setup.error().isSet())
-        out() << "설정을 바꾸지 못했습니다: " << setup.error().description << Qt::endl;
-    return !setup.error().isSet();
+    QString error;
+    if (!WriteSetupValue(Setup::DatabaseServerCode, connection, &error))
+        out() << "설정을 바꾸지 못했습니다: " << error << Qt::endl;
+    return error.isEmpty();
 }
 
-int copy(const QString &connection, bool switchOver)
+// What a copy says of a database once it is done with it, after the file it named when it began.
+QString copiedLine(const CopiedDatabase &database)
+{
+    if (database.way == CopiedDatabase::Way::NotCopied)
+        return QStringLiteral("-> %1: %2").arg(database.schema, database.problem);
+    qint64 rows = 0;
+    for (const CopiedTable &table : database.tables)
+        rows += table.serverRows;
+    const QString what = database.databaseName.isEmpty() ? QStringLiteral("다른 프로그램의 것") : database.databaseName;
+    QString line = QStringLiteral("-> %1 (%2): %3행 ").arg(database.schema, what).arg(rows)
+                   + (database.ok() ? QStringLiteral("확인") : database.problem);
+    if (database.way == CopiedDatabase::Way::Recounted)
+        line += QStringLiteral(" (앞서 옮긴 것을 다시 셈)");
+    else if (database.way == CopiedDatabase::Way::Redone)
+        line += QStringLiteral(" (끝나지 않은 것을 다시 옮김)");
+    return line;
+}
+
+int copy(const QString &connection, bool switchOver, bool resume)
 {
     // The configuration keeps the connection in the clear: a password belongs in ~/.pgpass (or a service file).
     if (switchOver && DatabaseServer::namesPassword(connection)) {
         out() << "암호가 든 연결 문자열은 설정에 적지 않습니다. 암호는 ~/.pgpass 에 두십시오." << Qt::endl;
         return 2;
     }
-    out() << DatabaseServer::shownConnection(connection) << " 로 옮깁니다." << Qt::endl;
-    int failed = 0;
-    const QVector<CopiedDatabase> copied = CopyClinicToServer(connection, [](const QString &file) {
-        out() << file << " ... " << Qt::flush;
-    });
-    for (const CopiedDatabase &database : copied) {
-        qint64 rows = 0;
-        for (const CopiedTable &table : database.tables)
-            rows += table.serverRows;
-        const QString what = database.databaseName.isEmpty() ? QStringLiteral("다른 프로그램의 것") : database.databaseName;
-        out() << database.file << " -> " << database.schema << " (" << what << "): " << rows << "행 "
-              << (database.ok() ? QStringLiteral("확인") : database.problem) << Qt::endl;
-        failed += database.ok() ? 0 : 1;
-    }
-    out() << copied.size() << "개 중 " << copied.size() - failed << "개를 옮겨 행 수를 확인했습니다." << Qt::endl;
-    if (failed > 0)
+    // The databases copied are those the configuration names, not whatever files lie in the clinic's folder.
+    if (!LoadSetup())
         return 1;
+    QStringList files;
+    for (const ConfiguredFile &file : ConfiguredDatabaseFiles())
+        files.append(file.local);
+    out() << DatabaseServer::shownConnection(connection) << " 로 옮깁니다." << Qt::endl;
+    CopyProgress progress;
+    progress.started = [](const QString &file) { out() << file << " ... " << Qt::flush; };
+    progress.done = [](const CopiedDatabase &database) { out() << copiedLine(database) << Qt::endl; };
+    const ClinicCopy copied = CopyClinicToServer(connection, files, resume ? CopyMode::Resume : CopyMode::Fresh, progress);
+    if (!copied.refused.isEmpty()) {
+        out() << copied.refused << Qt::endl;
+        return 1;
+    }
+    const QStringList notCopied = copied.notCopied();
+    const qsizetype count = copied.databases.size();
+    out() << count << "개 중 " << count - notCopied.size() << "개를 옮겨 행 수를 확인했습니다." << Qt::endl;
+    if (!notCopied.isEmpty()) {
+        if (switchOver)
+            out() << "옮기지 못했거나 행 수가 다른 데이타베이스가 있어 서버로 바꾸지 않았습니다: " << notCopied.join(QStringLiteral(", "))
+                  << Qt::endl;
+        return 1;
+    }
     if (switchOver && !switchToServer(connection))
         return 1;
     if (switchOver)
@@ -152,6 +177,7 @@ int copy(const QString &connection, bool switchOver)
 
 int main(int argc, char *argv[])
 {
+    KeepNewFilesFromOthers();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     installQtKorean(app);
@@ -161,11 +187,15 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("명령"),
-                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인)"));
+                                 QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
+                                                "setup list | setup get CODE | setup set CODE VALUE (설정)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
     parser.addOption({QStringLiteral("switch"), QStringLiteral("copy: 옮긴 뒤 진료실이 서버를 쓰게 합니다.")});
+    parser.addOption({QStringLiteral("resume"),
+                      QStringLiteral("copy: 중단된 옮기기를 이어서 합니다 (끝난 것은 다시 세고, 끝나지 않은 것은 "
+                                     "지우고 다시 옮기며, 기록에 없는 스키마에는 손대지 않습니다).")});
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
@@ -173,11 +203,14 @@ int main(int argc, char *argv[])
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
     if (commands == QStringList{QStringLiteral("archive"), QStringLiteral("verify")})
         return verifyArchive();
+    if (commands.first() == QStringLiteral("setup"))
+        return runSetupCommand(commands.mid(1), out());
     if (commands.size() != 1)
         parser.showHelp(2);
     if (commands.first() == QStringLiteral("check"))
         return check();
     if (commands.first() == QStringLiteral("copy") && parser.isSet(QStringLiteral("server")))
-        return copy(parser.value(QStringLiteral("server")), parser.isSet(QStringLiteral("switch")));
+        return copy(parser.value(QStringLiteral("server")), parser.isSet(QStringLiteral("switch")),
+                    parser.isSet(QStringLiteral("resume")));
     parser.showHelp(2);
 }

@@ -1,4 +1,5 @@
 // qamdemo: creates a fictitious clinic for trying the program out (standard) or for benchmarks (--large).
+#include "core/FileModes.h"
 #include "core/QtKorean.h"
 #include "demo/DemoClinic.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    qam::KeepNewFilesFromOthers();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     qam::installQtKorean(app);

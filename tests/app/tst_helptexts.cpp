@@ -36,16 +36,16 @@ private slots:
         QTest::addColumn<QString>("description");     // the program's own line
         QTest::addColumn<QStringList>("names");       // Latin words that belong there
         QTest::newRow("qamchart") << QStringLiteral(QAMCHART)
-                                  << QStringList{"--root", "--demo", "--print-to", "--quit-when-shown", "--help",
-                                                 "--version"}
+                                  << QStringList{"--root", "--demo", "--print-to", "--quit-when-shown", "--chart",
+                                                 "--help", "--version"}
                                   << QStringLiteral("QamChart: 의원의 진단서와 증명서를 발급합니다.")
-                                  << QStringList{"QamChart", "DIR", "QAM_ROOT", "qam", "PDF"};
+                                  << QStringList{"QamChart", "DIR", "QAM_ROOT", "qam", "PDF", "CHART"};
         QTest::newRow("qamdb") << QStringLiteral(QAMDB)
                                << QStringList{"--root", "--server", "--switch", "--help", "--version"}
                                << QStringLiteral("진료실의 데이타베이스나 발급한 증명서의 보관 사본을 점검하거나, "
                                                  "데이타베이스를 PostgreSQL 서버로 옮깁니다.")
                                << QStringList{"DIR", "CONNECTION", "PostgreSQL", "libpq", "check", "copy",
-                                              "archive", "verify"};
+                                              "archive", "verify", "setup", "list", "get", "set", "CODE", "VALUE"};
         QTest::newRow("qamdemo") << QStringLiteral(QAMDEMO) << QStringList{"--large", "--help", "--version"}
                                  << QStringLiteral("새 폴더에 데모 진료실을 만듭니다.") << QStringList{};
         QTest::newRow("qamsheet") << QStringLiteral(QAMSHEET) << QStringList{"--addresses", "--help", "--version"}

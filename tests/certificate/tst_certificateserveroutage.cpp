@@ -5,7 +5,6 @@
 #include "core/store/CertificateStore.h"
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/PgConnections.h"
-#include "data/migration/ServerCopy.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/widgets/MaskedField.h"
 #include "support/DemoFixture.h"
@@ -60,8 +59,7 @@ private slots:
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
         m_server = PgTestServer::instance().createDatabase();
         QVERIFY2(!m_server.isEmpty(), qPrintable(PgTestServer::instance().error()));
-        for (const CopiedDatabase &copied : CopyClinicToServer(m_server))
-            QVERIFY2(copied.ok(), qPrintable(copied.file + u' ' + copied.problem));
+        QVERIFY2(m_clinic.copyToServer(m_server, &error), qPrintable(error));
         m_door = std::make_unique<PgProxy>(PgTestServer::instance().socketPath());
         DatabaseServer::setConnection(m_door->connection(m_server));
     }

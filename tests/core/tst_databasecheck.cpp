@@ -1,13 +1,19 @@
 #include "core/DatabaseCheck.h"
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
+#include "data/engine/ConnectionPool.h"
 #include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
+#include "data/engine/TableRecordSet.h"
+#include "support/DemoFixture.h"
+#include "support/PgTestServer.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempClinic.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace qam;
@@ -60,6 +66,30 @@ void execute(const QString &path, const QString &sql)
     Database db;
     QVERIFY(db.open(path, Database::Mode::ReadWrite));
     QVERIFY2(db.execute(sql) >= 0, qPrintable(db.error().description));
+}
+
+// Overwrites the last page of a database file, as a failing disk does: the first page, which names the tables,
+// stays whole.
+void damageLastPage(const QString &path)
+{
+    constexpr qint64 page = 4096;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() >= 4 * page);
+    QVERIFY(file.seek(file.size() - page));
+    QCOMPARE(file.write(QByteArray(page, char(0xA5))), page);
+}
+
+// `qamdb check` on the clinic: its exit code, with what it wrote in `output`.
+int runCheck(const QString &root, QString *output)
+{
+    QProcess qamdb;
+    qamdb.setProcessChannelMode(QProcess::MergedChannels);
+    qamdb.start(QStringLiteral(QAMDB), {QStringLiteral("check"), QStringLiteral("--root"), root});
+    if (!qamdb.waitForFinished(120000))
+        return -1;
+    *output = QString::fromUtf8(qamdb.readAll());
+    return qamdb.exitStatus() == QProcess::NormalExit ? qamdb.exitCode() : -1;
 }
 } // namespace
 
@@ -206,6 +236,97 @@ private slots:
         QVERIFY2(db.error().description.startsWith(description), qPrintable(db.error().description));
         // Messages append the number to the description; the blank keeps them apart.
         QVERIFY(db.error().description.endsWith(u' '));
+    }
+
+    // A file damaged past its first pages opens and shows every table: only SQLite's quick check, which reads
+    // every page, finds it, for the fixed databases and for each file of the monthly charts alike.
+    void damagedFilesAreFound_data()
+    {
+        QTest::addColumn<QString>("file"); // the file damaged, under the root; empty for none
+        QTest::newRow("every file whole") << "";
+        QTest::newRow("the patients' database") << "db/Person.mdb";
+        QTest::newRow("a monthly chart") << "chart/Cht2611.mdb";
+    }
+
+    void damagedFilesAreFound()
+    {
+        QFETCH(QString, file);
+        DemoFixture clinic;
+        QString error;
+        QVERIFY2(clinic.create(&error), qPrintable(error));
+        ConnectionPool::closeIdle(); // the last connection to a file writes its log back into it
+        if (!file.isEmpty()) {
+            QVERIFY(QFile::exists(clinic.file(file)));
+            QVERIFY(!QFile::exists(clinic.file(file + QStringLiteral("-wal"))));
+            damageLastPage(clinic.file(file));
+        }
+        QVERIFY2(CheckDatabases().isEmpty(), qPrintable(DatabaseProblemsText(CheckDatabases())));
+
+        QString output;
+        const int exitCode = runCheck(clinic.root(), &output);
+        if (file.isEmpty()) {
+            QCOMPARE(exitCode, 0);
+            QVERIFY2(output.contains(QStringLiteral("이상 없습니다.")), qPrintable(output));
+            return;
+        }
+        QCOMPARE(exitCode, 1);
+        const QString named = QStringLiteral("'%1' 파일이 손상되었습니다: ").arg(file);
+        QVERIFY2(output.contains(named), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("문제 1건")), qPrintable(output));
+        // SQLite's first finding follows, without its heading.
+        const QString finding = output.section(named, 1).section(u'\n', 0, 0);
+        QVERIFY2(!finding.trimmed().isEmpty() && !finding.contains(QStringLiteral("***")), qPrintable(output));
+    }
+
+    // On a server, a role that may not read a table is told so, not that the table is missing; the engine's
+    // error for such a table is a refusal.
+    void aRoleWithoutRightsIsToldFromAMissingTable_data()
+    {
+        QTest::addColumn<QString>("sql");     // run by the server's superuser after the role was given every right
+        QTest::addColumn<QString>("refused"); // a table the engine must refuse to open
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no SELECT on a table") << "REVOKE SELECT ON db_diagnose.sel FROM %1" << "sel"
+                                              << "권한이 없습니다: sel";
+        QTest::newRow("no USAGE on the schema") << "REVOKE USAGE ON SCHEMA db_diagnose FROM %1" << "Diagnose"
+                                                << "권한이 없습니다: Diagnose, sel";
+        QTest::newRow("one table missing, one refused")
+            << "DROP TABLE db_diagnose.sel; REVOKE SELECT ON db_diagnose.diagnose FROM %1" << "Diagnose"
+            << "테이블이 없습니다: sel; 권한이 없습니다: Diagnose";
+    }
+
+    void aRoleWithoutRightsIsToldFromAMissingTable()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, refused);
+        QFETCH(QString, problem);
+        TempClinic clinic(TempClinic::Engine::Postgres);
+        QVERIFY2(clinic.isReady(), qPrintable(clinic.error()));
+        writeSetup(clinic, createClinic(clinic));
+        QVERIFY(LoadSetup());
+        static int roles = 0;
+        const QString role = QStringLiteral("reader%1").arg(++roles);
+        QString grants = QStringLiteral("CREATE ROLE %1 LOGIN;").arg(role);
+        for (const ConfiguredDatabase &d : clinicDatabases) {
+            const QString schema = DatabaseServer::schemaFor(QString::fromLatin1(d.configured));
+            grants += QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2; GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2;")
+                          .arg(schema, role);
+        }
+        PgTestServer &server = PgTestServer::instance();
+        QVERIFY2(server.execute(clinic.serverConnection(), grants + sql.arg(role)), qPrintable(server.error()));
+        QString asRole = clinic.serverConnection();
+        asRole.replace(QStringLiteral("user=qam"), QStringLiteral("user=") + role);
+        QVERIFY(asRole != clinic.serverConnection());
+        DatabaseServer::setConnection(asRole);
+
+        const QList<DatabaseProblem> problems = CheckDatabases();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().code, int(Setup::DiagnoseDbCode));
+        QCOMPARE(problems.first().problem, problem);
+        Database db;
+        QVERIFY(db.open(Setup::text(Setup::DiagnoseDbCode), Database::Mode::ReadOnly));
+        TableRecordSet rows(db);
+        QVERIFY(!rows.open(refused));
+        QCOMPARE(db.error().number, int(EngineErrorNumber::PermissionDenied));
     }
 };
 

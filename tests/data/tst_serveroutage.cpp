@@ -6,7 +6,6 @@
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/PgConnections.h"
 #include "data/engine/Query.h"
-#include "data/migration/ServerCopy.h"
 #include "support/DemoFixture.h"
 #include "support/PgProxy.h"
 #include "support/PgTestServer.h"
@@ -51,8 +50,7 @@ private slots:
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
         m_server = PgTestServer::instance().createDatabase();
         QVERIFY2(!m_server.isEmpty(), qPrintable(PgTestServer::instance().error()));
-        for (const CopiedDatabase &copied : CopyClinicToServer(m_server))
-            QVERIFY2(copied.ok(), qPrintable(copied.file + u' ' + copied.problem));
+        QVERIFY2(m_clinic.copyToServer(m_server, &error), qPrintable(error));
         m_door = std::make_unique<PgProxy>(PgTestServer::instance().socketPath());
         DatabaseServer::setConnection(m_door->connection(m_server));
     }

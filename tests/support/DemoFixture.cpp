@@ -1,6 +1,8 @@
 #include "DemoFixture.h"
 
+#include "core/DatabaseCheck.h"
 #include "core/SetupLoader.h"
+#include "data/migration/ServerCopy.h"
 #include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
 #include "core/seams/Clock.h"
@@ -25,4 +27,18 @@ bool DemoFixture::create(QString *error)
 QString DemoFixture::file(const QString &relative) const
 {
     return QDir(m_dir.path()).filePath(relative);
+}
+
+bool DemoFixture::copyToServer(const QString &server, QString *error) const
+{
+    QStringList files;
+    for (const qam::ConfiguredFile &configured : qam::ConfiguredDatabaseFiles())
+        files.append(configured.local);
+    for (const qam::CopiedDatabase &copied : qam::CopyClinicToServer(server, files).databases) {
+        if (!copied.ok()) {
+            *error = copied.file + u' ' + copied.problem;
+            return false;
+        }
+    }
+    return true;
 }

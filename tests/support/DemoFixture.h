@@ -11,6 +11,8 @@ public:
     bool create(QString *error);
     QString root() const { return m_dir.path(); }
     QString file(const QString &relative) const;
+    // Copies the clinic's databases onto a database of the tests' server; false with the first problem in `error`.
+    bool copyToServer(const QString &server, QString *error) const;
 
 private:
     QTemporaryDir m_dir;

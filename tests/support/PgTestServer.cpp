@@ -142,3 +142,17 @@ void PgTestServer::dropDatabase(const QString &connection)
     if (m_running && match.hasMatch())
         exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(match.captured(1)));
 }
+
+bool PgTestServer::execute(const QString &connection, const QString &sql, QString *value)
+{
+    PGconn *handle = PQconnectdb(connection.toUtf8().constData());
+    PGresult *result = PQstatus(handle) == CONNECTION_OK ? PQexec(handle, sql.toUtf8().constData()) : nullptr;
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok)
+        m_error = QString::fromUtf8(PQerrorMessage(handle));
+    if (ok && value)
+        *value = PQntuples(result) > 0 ? QString::fromUtf8(PQgetvalue(result, 0, 0)) : QString();
+    PQclear(result);
+    PQfinish(handle);
+    return ok;
+}

@@ -26,6 +26,10 @@ public:
     bool stop();
     bool start();
 
+    // Runs SQL as the server's superuser on the database of `connection` (roles and rights a test sets up); the
+    // first value of its result in `value`. False with error() set when the server refuses it.
+    bool execute(const QString &connection, const QString &sql, QString *value = nullptr);
+
 private:
     PgTestServer();
     bool run(const QString &program, const QStringList &arguments);

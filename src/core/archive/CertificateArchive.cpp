@@ -376,7 +376,7 @@ bool Keep(const QByteArray &pdf, ArchivedCopy &copy, QString *error)
         QFile::remove(part);
         return fail(differs);
     }
-    QFile::setPermissions(part, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(part, QFile::ReadOwner | QFile::ReadGroup); // the clinic's accounts only
     QString recordError;
     bool placed = false;
     const int recorded = insertRow(copy, [&] {

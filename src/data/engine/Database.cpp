@@ -149,6 +149,31 @@ bool Database::create(const QString &localPath)
     return execute(QStringLiteral("PRAGMA journal_mode=WAL")) >= 0;
 }
 
+bool Database::removeFromServer(const QString &path, EngineError *error)
+{
+    if (!DatabaseServer::serves(path)) {
+        *error = {EngineErrorNumber::Unknown, QStringLiteral("'%1' 은(는) 서버의 데이타베이스가 아닙니다.").arg(path)};
+        return false;
+    }
+    QString message;
+    PGconn *connection = PgConnections::lease(DatabaseServer::connection(), &message);
+    if (!connection) {
+        *error = {SQLITE_CANTOPEN, QStringLiteral("서버에 연결할 수 없습니다. (%1)").arg(message)};
+        return false;
+    }
+    PGresult *result = PgConnections::run(
+        connection, QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(DatabaseServer::schemaFor(path)));
+    if (!result) {
+        const PgConnections::ServerError failed = PgConnections::lastError(connection);
+        *error = {failed.code, failed.detail};
+    }
+    PQclear(result);
+    // The other connections may have seen the schema: it is asked for again before it is used or created.
+    PgConnections::forgetLayoutsEverywhere();
+    PgConnections::release(connection);
+    return result != nullptr;
+}
+
 bool Database::openConnection(const QString &localPath, Mode mode, bool create)
 {
     int rc = SQLITE_OK;
@@ -249,6 +274,33 @@ TableColumns Database::tableColumns(const QString &table, bool *failed)
                     : ConnectionPool::tableColumns(m_handle, table, failed);
 }
 
+QStringList Database::quickCheck()
+{
+    if (!isOpen()) {
+        setError(EngineErrorNumber::NotOpen, notOpen);
+        return {notOpen};
+    }
+    if (m_server)
+        return {};
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_handle, "PRAGMA quick_check", -1, &statement, nullptr);
+    QStringList problems;
+    while (statement && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const QString found = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        if (found != QStringLiteral("ok"))
+            problems.append(found);
+    }
+    // A file too damaged for the check to go on ends it with an error instead of a finding.
+    const int code = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_handle);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    sqlite3_finalize(statement);
+    if (code != SQLITE_OK) {
+        setError(code, koreanDescription(code, detail) + u' ');
+        problems.append(m_error.description.trimmed());
+    }
+    return problems;
+}
+
 QStringList Database::indexColumns(const QString &table, const QString &index)
 {
     if (m_server)
@@ -277,6 +329,8 @@ void Database::setSqliteError()
         const PgConnections::ServerError error = PgConnections::lastError(m_server);
         if (error.connectionLost)
             setError(EngineErrorNumber::ServerUnreachable, unreachable(error.detail));
+        else if (error.code == SQLITE_PERM) // the role's rights on the server, not a file's
+            setError(error.code, QStringLiteral("서버에서 이 작업을 할 권한이 없습니다: %1 ").arg(error.detail));
         else
             setError(error.code, koreanDescription(error.code, error.detail) + u' ');
         return;

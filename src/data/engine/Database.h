@@ -35,6 +35,10 @@ public:
     static bool reachServer(QString *reason = nullptr);
     // Creates a new, empty database (a file in WAL mode, or a schema on the server); fails when it exists.
     bool create(const QString &localPath);
+    // Removes the database of a path from the clinic's server (its schema and everything in it), for a copy onto
+    // the server that was cut off; every connection forgets what it knew of it. A file is never removed this way:
+    // false, as for a failure, with `error` set.
+    static bool removeFromServer(const QString &path, EngineError *error);
     void close();
     bool isOpen() const { return m_handle != nullptr || m_server != nullptr; }
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
@@ -70,6 +74,10 @@ public:
     TableColumns tableColumns(const QString &table, bool *failed);
     // The columns of the table's index "<table>_<index>" in order; empty when there is none.
     QStringList indexColumns(const QString &table, const QString &index);
+    // SQLite's quick check of every page of a file's tables and indexes: what it finds, in its words, empty when
+    // the file is whole. Opening and reading the tables look at the first pages only, so a file damaged further
+    // in shows nothing until a read reaches the damage. A database on the server has no file: empty.
+    QStringList quickCheck();
     // Rows written through this connection so far, by anyone holding it: unchanged means nothing was written.
     qint64 changeCount() const;
 

@@ -16,6 +16,9 @@ struct EngineError {
 };
 
 namespace EngineErrorNumber {
+// SQLite's result code for a refused access, which the server's refusal of a table or schema to the role also
+// carries.
+constexpr int PermissionDenied = 3;
 constexpr int Overflow = 6;
 constexpr int NoCurrentRecord = 3021;
 constexpr int FileNotFound = 3024;

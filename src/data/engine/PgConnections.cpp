@@ -365,6 +365,12 @@ void forgetLayouts(PGconn *handle)
     }
 }
 
+void forgetLayoutsEverywhere()
+{
+    for (const auto &connection : pool())
+        forgetLayouts(connection->handle);
+}
+
 qint64 writeCount(PGconn *handle)
 {
     const Connection *connection = find(handle);
@@ -376,6 +382,32 @@ void countWrite(PGconn *handle)
     if (Connection *connection = find(handle))
         ++connection->writes;
 }
+
+namespace {
+// information_schema shows a role only the tables it has some right on, so a table the role may not read looks
+// missing there, and one in a schema it may not use looks readable: the catalogue tells them apart. True, with
+// the refusal kept as the connection's error, when the table is there but the role lacks the schema's USAGE or
+// the table's SELECT.
+bool refusedToRole(PGconn *handle, const QString &schema, const QString &table)
+{
+    PGresult *result = run(handle,
+                           QStringLiteral("SELECT has_schema_privilege(n.oid, 'USAGE'), has_table_privilege(c.oid, 'SELECT') "
+                                          "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"),
+                           {schema, table});
+    const bool found = result && PQntuples(result) > 0;
+    const bool usage = found && *PQgetvalue(result, 0, 0) == 't';
+    const bool select = found && *PQgetvalue(result, 0, 1) == 't';
+    PQclear(result);
+    if (!found || (usage && select))
+        return false;
+    // In the server's own words for the same refusal.
+    keepError(handle, sqlitePerm,
+              usage ? QStringLiteral("permission denied for table ") + table
+                    : QStringLiteral("permission denied for schema ") + schema);
+    return true;
+}
+} // namespace
 
 TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
 {
@@ -398,6 +430,10 @@ TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
     for (int row = 0; row < PQntuples(result); ++row)
         names.append(QString::fromUtf8(PQgetvalue(result, row, 0)));
     PQclear(result);
+    if (refusedToRole(handle, connection->schema, table.toLower())) {
+        *failed = true;
+        return {};
+    }
     const TableColumns columns = TableColumns::of(table, names);
     if (!names.isEmpty())
         connection->tables.insert(key, columns);

@@ -57,6 +57,8 @@ void keepError(PGconn *connection, int code, const QString &detail);
 ServerError lastError(PGconn *connection);
 // After a change of the schema's layout (CREATE, DROP, ALTER): the tables and indexes are read again.
 void forgetLayouts(PGconn *connection);
+// After a schema was dropped: every connection asks again for the schemas, tables and indexes it knew.
+void forgetLayoutsEverywhere();
 // Writes run on the connection since it was opened: a walk's values are still current when none ran since.
 qint64 writeCount(PGconn *connection);
 void countWrite(PGconn *connection);

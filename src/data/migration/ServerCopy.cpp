@@ -6,9 +6,12 @@
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
+#include "data/migration/ServerCopyJournal.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
+#include <QFileInfo>
 #include <QSet>
 
 namespace qam {
@@ -140,30 +143,50 @@ bool createAsInFile(Database &file, Database &server, const QString &table, QVec
     return true;
 }
 
-void copyDatabase(const QString &localPath, const QString &connection, CopiedDatabase &copied)
+// The tables of a database file, opened read-only in `file`; false with the problem set when it cannot be read.
+bool readTables(Database &file, const QString &localPath, QStringList &tables, CopiedDatabase &copied)
 {
     DatabaseServer::setConnection(QString());
-    Database file;
     Query names(file);
     if (!file.open(localPath, Database::Mode::ReadOnly)
         || !names.exec(QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
         copied.problem = file.error().description;
-        return;
+        return false;
     }
-    QStringList tables;
     while (names.next())
         tables.append(names.text(0));
     QSet<QString> lowerNames;
     for (const QString &table : std::as_const(tables))
         lowerNames.insert(table.toLower());
     copied.databaseName = databaseNameOf(lowerNames);
-    DatabaseServer::setConnection(connection);
+    return true;
+}
+
+// The first table counted differently on the server, as the problem of the database; false when there is one.
+bool countedAlike(CopiedDatabase &copied, const Database &server)
+{
+    for (const CopiedTable &table : std::as_const(copied.tables))
+        if (table.serverRows != table.fileRows) {
+            copied.problem = table.serverRows < 0 ? QStringLiteral("%1: %2").arg(table.table, server.error().description)
+                                                  : QStringLiteral("%1: 파일 %2행, 서버 %3행")
+                                                        .arg(table.table)
+                                                        .arg(table.fileRows)
+                                                        .arg(table.serverRows);
+            return false;
+        }
+    return true;
+}
+
+// Makes the schema of a database file on the server and copies every table into it; true when every table was
+// written and counted alike (a note on values the server could not take may still be the problem).
+bool copyInto(Database &file, const QStringList &tables, const QString &localPath, CopiedDatabase &copied)
+{
     Database server;
     const bool created = copied.databaseName.isEmpty() ? server.create(localPath)
                                                        : Schema::createDatabase(server, localPath, copied.databaseName);
     if (!created) {
         copied.problem = server.error().description;
-        return;
+        return false;
     }
     qint64 refused = 0;
     QSet<QString> done;
@@ -178,53 +201,148 @@ void copyDatabase(const QString &localPath, const QString &connection, CopiedDat
         copied.tables.append(copyRows(file, server, layout.tableName, columns, refused));
         done.insert(layout.tableName.toLower());
     }
-    for (const QString &table : std::as_const(tables)) {
+    for (const QString &table : tables) {
         if (done.contains(table.toLower()))
             continue;
         QVector<Column> columns;
         if (!createAsInFile(file, server, table, columns)) {
             copied.problem = QStringLiteral("%1: %2").arg(table, server.error().description);
-            return;
+            return false;
         }
         copied.tables.append(copyRows(file, server, table, columns, refused));
     }
-    for (const CopiedTable &table : std::as_const(copied.tables))
-        if (table.serverRows != table.fileRows && copied.problem.isEmpty())
-            copied.problem = table.serverRows < 0 ? QStringLiteral("%1: %2").arg(table.table, server.error().description)
-                                                  : QStringLiteral("%1: 파일 %2행, 서버 %3행")
-                                                        .arg(table.table)
-                                                        .arg(table.fileRows)
-                                                        .arg(table.serverRows);
-    if (refused > 0 && copied.problem.isEmpty())
+    if (!countedAlike(copied, server))
+        return false;
+    if (refused > 0)
         copied.problem = QStringLiteral("숫자 필드의 숫자가 아닌 값 %1개는 비워서 옮겼습니다.").arg(refused);
+    return true;
+}
+
+// Copies a database file into a new schema, its journal line written before the schema is made and finished
+// once every table is counted alike.
+void copyDatabase(const QString &localPath, const QString &connection, ServerCopyJournal &journal,
+                  const QString &run, CopiedDatabase &copied)
+{
+    Database file;
+    QStringList tables;
+    if (!readTables(file, localPath, tables, copied))
+        return;
+    DatabaseServer::setConnection(connection);
+    if (!journal.start(copied.schema, copied.file, run)) {
+        copied.problem = journal.error();
+        return;
+    }
+    if (copyInto(file, tables, localPath, copied) && !journal.finish(copied.schema, copied.problem)
+        && copied.problem.isEmpty())
+        copied.problem = journal.error();
+}
+
+// Counts again, on both sides, the tables of a database an earlier run copied.
+void recount(const QString &localPath, const QString &connection, const ServerCopyJournal::Line &line,
+             CopiedDatabase &copied)
+{
+    Database file;
+    QStringList tables;
+    if (!readTables(file, localPath, tables, copied))
+        return;
+    DatabaseServer::setConnection(connection);
+    Database server;
+    if (!server.open(localPath, Database::Mode::ReadOnly)) {
+        copied.problem = server.error().description;
+        return;
+    }
+    for (const QString &table : std::as_const(tables))
+        copied.tables.append({table, countRows(file, table), countRows(server, table)});
+    if (countedAlike(copied, server))
+        copied.problem = line.problem;
+}
+
+// What becomes of one database file, by what the server and the journal hold of it.
+void copyOrResume(const QString &localPath, const QString &connection, CopyMode mode, ServerCopyJournal &journal,
+                  const QString &run, CopiedDatabase &copied)
+{
+    if (!QFileInfo(localPath).isFile()) {
+        copied.way = CopiedDatabase::Way::NotCopied;
+        copied.problem = QStringLiteral("파일이 없습니다.");
+        return;
+    }
+    DatabaseServer::setConnection(connection);
+    const ServerCopyJournal::Line *line = journal.line(copied.schema);
+    if (!Database::exists(localPath)) {
+        copyDatabase(localPath, connection, journal, run, copied);
+        return;
+    }
+    if (mode == CopyMode::Fresh || !line) {
+        copied.way = CopiedDatabase::Way::NotCopied;
+        copied.problem = mode == CopyMode::Fresh
+                             ? QStringLiteral("'%1' 데이타베이스가 이미 있습니다.").arg(localPath)
+                             : QStringLiteral("옮기기 기록에 없는 스키마가 서버에 있어 손대지 않았습니다.");
+        return;
+    }
+    if (line->isFinished()) {
+        copied.way = CopiedDatabase::Way::Recounted;
+        recount(localPath, connection, *line, copied);
+        return;
+    }
+    copied.way = CopiedDatabase::Way::Redone;
+    EngineError error;
+    if (!Database::removeFromServer(localPath, &error)) {
+        copied.problem = error.description;
+        return;
+    }
+    copyDatabase(localPath, connection, journal, run, copied);
+}
+
+// The name a copy run goes by in the journal: when it started and the process.
+QString runName()
+{
+    return QStringLiteral("%1-%2").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+        .arg(QCoreApplication::applicationPid());
 }
 } // namespace
 
-QVector<CopiedDatabase> CopyClinicToServer(const QString &connection,
-                                           const std::function<void(const QString &)> &progress)
+QStringList ClinicCopy::notCopied() const
+{
+    QStringList files;
+    for (const CopiedDatabase &database : databases)
+        if (!database.ok())
+            files.append(database.file);
+    return files;
+}
+
+ClinicCopy CopyClinicToServer(const QString &connection, const QStringList &files, CopyMode mode,
+                              const CopyProgress &progress)
 {
     const QString previous = DatabaseServer::connection();
-    const QDir root(ClinicPaths::root());
-    QStringList files;
-    QDirIterator found(root.path(), {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const QString file = found.next();
-        if (root.relativeFilePath(file).compare(QStringLiteral("setup.mdb"), Qt::CaseInsensitive) != 0)
-            files.append(file);
-    }
-    files.sort();
-    QVector<CopiedDatabase> copied;
-    for (const QString &file : std::as_const(files)) {
-        CopiedDatabase database;
-        database.file = root.relativeFilePath(file);
-        if (progress)
-            progress(database.file);
-        database.schema = DatabaseServer::schemaFor(file);
-        copyDatabase(file, connection, database);
-        copied.append(database);
+    DatabaseServer::setConnection(connection);
+    ClinicCopy copy;
+    ServerCopyJournal journal;
+    if (!journal.open()) {
+        copy.refused = QStringLiteral("서버에 옮기기 기록(qam_copy)을 둘 수 없습니다: %1").arg(journal.error());
+    } else if (mode == CopyMode::Fresh && !journal.unfinished().isEmpty()) {
+        copy.refused = QStringLiteral("서버에 끝나지 않은 옮기기가 있습니다 (%1). --resume 으로 이어서 옮기십시오.")
+                           .arg(journal.unfinished().join(QStringLiteral(", ")));
+    } else {
+        const QDir root(ClinicPaths::root());
+        const QString run = runName();
+        QStringList seen;
+        for (const QString &file : files) {
+            if (seen.contains(file))
+                continue;
+            seen.append(file);
+            CopiedDatabase database;
+            database.file = root.relativeFilePath(file);
+            database.schema = DatabaseServer::schemaFor(file);
+            if (progress.started)
+                progress.started(database.file);
+            copyOrResume(file, connection, mode, journal, run, database);
+            if (progress.done)
+                progress.done(database);
+            copy.databases.append(database);
+        }
     }
     DatabaseServer::setConnection(previous);
-    return copied;
+    return copy;
 }
 
 } // namespace qam

@@ -116,8 +116,8 @@ PrintResult PdfFolderPrintTarget::printArchivedCopy(PrintDocument &, const QStri
         return {PrintOutcome::Failed, error};
     if (!QFile::copy(archivedPdf, file))
         return {PrintOutcome::Failed, QStringLiteral("'%1' 에 쓸 수 없습니다.").arg(QDir::toNativeSeparators(file))};
-    // The copy of a read-only archived file is the user's to move or delete.
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The copy of a read-only archived file is the user's to move or delete, and the clinic's accounts' only.
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     m_lastFile = file;
     return {PrintOutcome::PdfFile, m_sayWhere ? noPrinterMessage(file) : QString()};
 }
