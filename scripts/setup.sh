@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the program and its tests need on Debian 12. Quick when everything is already there.
+# Installs the Debian 12 packages a task needs. Quick when everything is already there.
+#   scripts/setup.sh           the program, its tests and benchmarks (scripts/test.sh)
+#   scripts/setup.sh program   what builds and runs the program alone (scripts/run-demo.sh)
+#   scripts/setup.sh package   the program's and what makes and checks its Debian package (scripts/package.sh)
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite fonts-nanum poppler-utils xvfb xauth xdotool xclip
-          libgtest-dev libbenchmark-dev libsqlite3-dev qt6-translations-l10n pkg-config libpq-dev postgresql
-          cups-daemon cups-client libcups2-dev)
+program=(cmake ninja-build g++ qt6-base-dev fonts-nanum qt6-translations-l10n pkg-config libsqlite3-dev libpq-dev
+         libcups2-dev)
+tests=(libqt6sql6-sqlite poppler-utils xvfb xauth xdotool xclip libgtest-dev libbenchmark-dev postgresql
+       cups-daemon cups-client)
+package=(dpkg-dev file librsvg2-bin lintian)
+case "${1:-all}" in
+    all) packages=("${program[@]}" "${tests[@]}") ;;
+    program) packages=("${program[@]}") ;;
+    package) packages=("${program[@]}" "${package[@]}") ;;
+    *) echo "usage: $0 [program|package]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,6 +14,7 @@
 #include "framework/widgets/WidgetMessages.h"
 
 #include <QApplication>
+#include <QByteArrayList>
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QDir>
@@ -24,13 +25,29 @@ QString defaultDemoFolder()
 {
     return QDir::home().filePath(QStringLiteral("qam-demo"));
 }
+
+// --help and --version only print, so they work without a display (over ssh, in a package check): there they run
+// on the offscreen platform instead of failing to start.
+void printWithoutDisplay(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    const QByteArrayList printing{"-h", "--help", "--help-all", "-?", "-v", "--version"};
+    for (int i = 1; i < argc; ++i) {
+        if (printing.contains(QByteArray(argv[i])))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    printWithoutDisplay(argc, argv);
     qam::KeepNewFilesFromOthers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qamchart"));
+    QApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!qam::installQtKorean(app))
         qWarning("qamchart: Qt's Korean translation (qtbase_ko.qm) is missing; install qt6-translations-l10n");
@@ -38,6 +55,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QamChart: 의원의 진단서와 증명서를 발급합니다."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("진료실 폴더 (없으면 $QAM_ROOT)."),
                                   QStringLiteral("DIR"));
     const QCommandLineOption demo(QStringLiteral("demo"),

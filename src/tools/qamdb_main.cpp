@@ -182,11 +182,13 @@ int main(int argc, char *argv[])
 {
     KeepNewFilesFromOthers();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     installQtKorean(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("진료실의 데이타베이스나 발급한 증명서의 보관 사본을 점검하거나, "
                                                     "데이타베이스를 PostgreSQL 서버로 옮깁니다."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("명령"),
                                  QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
                                                 "setup list | setup get CODE | setup set CODE VALUE (설정) | "

@@ -12,10 +12,12 @@ int main(int argc, char *argv[])
 {
     qam::KeepNewFilesFromOthers();
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     qam::installQtKorean(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("새 폴더에 데모 진료실을 만듭니다."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption({QStringLiteral("large"), QStringLiteral("벤치마크용 큰 진료실을 만듭니다.")});
     parser.addPositionalArgument(QStringLiteral("폴더"), QStringLiteral("진료실을 만들 폴더."));
     parser.process(app);

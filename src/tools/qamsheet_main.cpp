@@ -17,10 +17,12 @@ int main(int argc, char *argv[])
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationVersion(QStringLiteral(QAM_VERSION));
     installQtKorean(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("양식 파일(.ss2)을 PDF로 그려 출력 양식을 눈으로 확인합니다."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption addresses(QStringLiteral("addresses"),
                                        QStringLiteral("칸마다 (행, 열) 주소를 작은 회색 글자로 함께 그립니다."));
     parser.addOption(addresses);
