@@ -54,7 +54,7 @@ void FirstStartWindow::startDemo()
             return;
         }
     }
-    accept(m_demoFolder, {});
+    choose(m_demoFolder, {});
 }
 
 QString FirstStartWindow::clinicFolder()
@@ -72,7 +72,7 @@ QString FirstStartWindow::clinicFolder()
 void FirstStartWindow::chooseFolder()
 {
     if (const QString folder = clinicFolder(); !folder.isEmpty())
-        accept(folder, {});
+        choose(folder, {});
 }
 
 void FirstStartWindow::connectServer()
@@ -96,10 +96,10 @@ void FirstStartWindow::connectServer()
     // The workstation keeps the clinic's configuration (setup.mdb) in a folder of its own.
     showMessage(QStringLiteral("서버에 연결했습니다. 이제 이 병원의 설정(setup.mdb)이 있는 폴더를 고르세요."));
     if (const QString folder = clinicFolder(); !folder.isEmpty())
-        accept(folder, server);
+        choose(folder, server);
 }
 
-void FirstStartWindow::accept(const QString &root, const QString &server)
+void FirstStartWindow::choose(const QString &root, const QString &server)
 {
     QString error;
     if (!InstalledSettings::rememberClinic(root, server, &error))

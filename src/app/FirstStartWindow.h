@@ -34,7 +34,7 @@ private:
     void connectServer();
     // The folder the user picks must hold a clinic's configuration; empty when it does not (and the user was told).
     QString clinicFolder();
-    void accept(const QString &root, const QString &server);
+    void choose(const QString &root, const QString &server);
 
     QString m_demoFolder;
     InstalledSettings::Clinic m_chosen;

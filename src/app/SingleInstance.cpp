@@ -24,13 +24,13 @@ QString SingleInstance::defaultName()
     return QStringLiteral("qamchart-%1-%2").arg(geteuid()).arg(display);
 }
 
-bool SingleInstance::handToRunning(const QString &chart, int waitMs)
+bool SingleInstance::handToRunning(const std::function<QString()> &chart, int waitMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(waitMs))
         return false;
-    socket.write(handOverWord + chart.trimmed().toUtf8() + '\n');
+    socket.write(handOverWord + chart().trimmed().toUtf8() + '\n');
     if (!socket.waitForBytesWritten(waitMs))
         return false;
     while (socket.bytesAvailable() < answer.size() && socket.waitForReadyRead(waitMs)) {

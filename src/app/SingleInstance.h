@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 
 namespace qam {
@@ -16,8 +18,9 @@ public:
 
     static QString defaultName();
 
-    // True when a running program answered and took the chart.
-    bool handToRunning(const QString &chart, int waitMs = 3000);
+    // True when a running program answered and took the chart, asked for only once one answers (reading the
+    // clipboard may wait on another program).
+    bool handToRunning(const std::function<QString()> &chart, int waitMs = 3000);
     // Listens for later starts (a socket left by a program that crashed is taken over).
     bool listen();
 

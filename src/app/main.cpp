@@ -76,8 +76,10 @@ int main(int argc, char *argv[])
 
     // One program per desktop: a later start hands its patient to the running one and leaves. A start that is
     // only timed stays apart.
-    const QString handedChart = parser.isSet(chart) ? parser.value(chart)
-                                                    : qam::chartFromClipboardText(QGuiApplication::clipboard()->text());
+    const auto handedChart = [&] {
+        return parser.isSet(chart) ? parser.value(chart)
+                                   : qam::chartFromClipboardText(QGuiApplication::clipboard()->text());
+    };
     qam::SingleInstance instance;
     if (!parser.isSet(quitWhenShown)) {
         if (instance.handToRunning(handedChart))
@@ -125,7 +127,7 @@ int main(int argc, char *argv[])
     if (!parser.isSet(printTo))
         menu.useWorkstationPrinter();
     if (parser.isSet(chart))
-        menu.takeHandOff(handedChart);
+        menu.takeHandOff(parser.value(chart));
     QObject::connect(&instance, &qam::SingleInstance::handedOver, &menu, &qam::frmDiagnose::takeHandOff);
     // Queued before the menu shows, so the quit comes ahead of the work the menu starts once it is shown (the
     // database check): start-up is timed to the menu on the screen.
