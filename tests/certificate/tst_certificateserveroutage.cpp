@@ -4,17 +4,13 @@
 #include "core/Setup.h"
 #include "core/store/CertificateStore.h"
 #include "data/engine/DatabaseServer.h"
-#include "data/engine/PgConnections.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/widgets/MaskedField.h"
-#include "support/DemoFixture.h"
-#include "support/PgProxy.h"
 #include "support/PgTestServer.h"
+#include "support/ServerDemoClinic.h"
 #include "support/ScriptedMessages.h"
 
 #include <QLineEdit>
-
-#include <memory>
 
 using namespace certificatetest;
 
@@ -24,9 +20,7 @@ using namespace certificatetest;
 class TestCertificateServerOutage : public QObject {
     Q_OBJECT
 
-    DemoFixture m_clinic;
-    QString m_server;
-    std::unique_ptr<PgProxy> m_door;
+    ServerDemoClinic m_clinic;
     QString m_chart = QStringLiteral("100001");
 
     static int storedFor(const QString &chart, const QString &yearNumber)
@@ -57,43 +51,26 @@ private slots:
     {
         QString error;
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
-        m_server = PgTestServer::instance().createDatabase();
-        QVERIFY2(!m_server.isEmpty(), qPrintable(PgTestServer::instance().error()));
-        QVERIFY2(m_clinic.copyToServer(m_server, &error), qPrintable(error));
-        m_door = std::make_unique<PgProxy>(PgTestServer::instance().socketPath());
-        DatabaseServer::setConnection(m_door->connection(m_server));
     }
 
     void init() { IssuedListPanel::resetSortOrder(); }
 
-    void cleanup()
-    {
-        QVERIFY(PgTestServer::instance().start());
-        m_door->open();
-    }
-
-    void cleanupTestCase()
-    {
-        DatabaseServer::setConnection(QString());
-        PgConnections::closeIdle();
-        m_door.reset();
-        PgTestServer::instance().dropDatabase(m_server);
-    }
+    void cleanup() { QVERIFY(m_clinic.restore()); }
 
     void aWindowOpenedWhileTheServerIsDownNumbersOnceItIsBack()
     {
-        RecordingPrinter printer(m_clinic.file(QStringLiteral("prints1")));
+        RecordingPrinter printer(m_clinic.files().file(QStringLiteral("prints1")));
         ScriptedMessages messages;
         FrmDiagnose2 window;
         showActive(window);
-        m_door->shut();
+        m_clinic.door().shut();
         messages.expect(QStringLiteral("서버에 연결할 수 없어 증명서 번호를 매길 수 없습니다."));
         window.applyHandOff(m_chart);
         QVERIFY(messages.allAnswered());
         QCOMPARE(window.yearNumberField()->value(), QString()); // not 0001
         window.DiagText[0]->setText(QStringLiteral("홍길동"));
 
-        m_door->open();
+        m_clinic.door().open();
         const QString next = NextCertificateNumber(QStringLiteral("2026-12-12"), QStringLiteral("02"));
         QVERIFY(next.mid(4).toInt() > 1); // the demo clinic has issued general certificates this year
         messages.expect(QStringLiteral("출력 합니다."), MessageAnswer::No);
@@ -104,7 +81,7 @@ private slots:
 
     void aSaveWhileTheServerIsStoppedSaysSoOnceAndKeepsTheCertificate()
     {
-        RecordingPrinter printer(m_clinic.file(QStringLiteral("prints2")));
+        RecordingPrinter printer(m_clinic.files().file(QStringLiteral("prints2")));
         ScriptedMessages messages;
         FrmDiagnose2 window;
         showActive(window);
@@ -129,36 +106,36 @@ private slots:
 
     void aSaveWhoseAnswerWasLostIsNotReportedAsFailed()
     {
-        RecordingPrinter printer(m_clinic.file(QStringLiteral("prints3")));
+        RecordingPrinter printer(m_clinic.files().file(QStringLiteral("prints3")));
         ScriptedMessages messages;
         FrmDiagnose2 window;
         showActive(window);
         window.applyHandOff(m_chart);
         const QString proposed = window.yearNumberField()->value();
-        m_door->dropAnswerToNextCommit();
+        m_clinic.door().dropAnswerToNextCommit();
         messages.expect(QStringLiteral("출력 합니다."), MessageAnswer::No);
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
-        QVERIFY(m_door->commitAnswerDropped());
+        QVERIFY(m_clinic.door().commitAnswerDropped());
         QCOMPARE(storedFor(m_chart, proposed), 1);
     }
 
     void aSaveLeftUnconfirmedIsSavedAgainUnderTheSameNumber()
     {
-        RecordingPrinter printer(m_clinic.file(QStringLiteral("prints4")));
+        RecordingPrinter printer(m_clinic.files().file(QStringLiteral("prints4")));
         ScriptedMessages messages;
         FrmDiagnose2 window;
         showActive(window);
         window.applyHandOff(m_chart);
         const QString proposed = window.yearNumberField()->value();
         const int before = certificatesOf(m_chart);
-        m_door->dropAnswerToNextCommit(true);
+        m_clinic.door().dropAnswerToNextCommit(true);
         messages.expect(QStringLiteral("저장되었는지 알 수 없습니다"));
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.printed.size(), 0);
 
-        m_door->open();
+        m_clinic.door().open();
         messages.expect(QStringLiteral("출력 합니다."), MessageAnswer::No);
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered()); // neither "already issued" nor "renumbered"

@@ -4,16 +4,12 @@
 #include "core/store/CertificateStore.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
-#include "data/engine/PgConnections.h"
 #include "data/engine/Query.h"
-#include "support/DemoFixture.h"
-#include "support/PgProxy.h"
 #include "support/PgTestServer.h"
+#include "support/ServerDemoClinic.h"
 #include "support/ScriptedMessages.h"
 
 #include <QTest>
-
-#include <memory>
 
 using namespace qam;
 
@@ -22,9 +18,7 @@ using namespace qam;
 class TestServerOutage : public QObject {
     Q_OBJECT
 
-    DemoFixture m_clinic;
-    QString m_server;
-    std::unique_ptr<PgProxy> m_door;
+    ServerDemoClinic m_clinic;
 
     static qint64 phrasesNamed(const QString &code)
     {
@@ -48,31 +42,14 @@ private slots:
     {
         QString error;
         QVERIFY2(m_clinic.create(&error), qPrintable(error));
-        m_server = PgTestServer::instance().createDatabase();
-        QVERIFY2(!m_server.isEmpty(), qPrintable(PgTestServer::instance().error()));
-        QVERIFY2(m_clinic.copyToServer(m_server, &error), qPrintable(error));
-        m_door = std::make_unique<PgProxy>(PgTestServer::instance().socketPath());
-        DatabaseServer::setConnection(m_door->connection(m_server));
     }
 
-    void cleanup()
-    {
-        QVERIFY(PgTestServer::instance().start());
-        m_door->open();
-    }
-
-    void cleanupTestCase()
-    {
-        DatabaseServer::setConnection(QString());
-        PgConnections::closeIdle();
-        m_door.reset();
-        PgTestServer::instance().dropDatabase(m_server);
-    }
+    void cleanup() { QVERIFY(m_clinic.restore()); }
 
     void aServerThatDoesNotAnswerIsNamedAsSuch()
     {
         QVERIFY(Database::reachServer());
-        m_door->shut();
+        m_clinic.door().shut();
         QString reason;
         QVERIFY(!Database::reachServer(&reason));
         QVERIFY(!reason.isEmpty());
@@ -100,7 +77,7 @@ private slots:
                  qPrintable(problems.first().problem));
         QVERIFY(problems.first().path.contains(QStringLiteral("host=127.0.0.1")));
 
-        m_door->open();
+        m_clinic.door().open();
         QVERIFY(CheckDatabases().isEmpty());
         QVERIFY(!NextCertificateNumber(QStringLiteral("2026-12-12"), QStringLiteral("02")).isEmpty());
     }
@@ -111,14 +88,14 @@ private slots:
         QVERIFY(LoadSetup());
         const double price = FeePrice(55, 1), start = FeeGenerationStart(55, 2);
         QVERIFY(price > 0 && start > 0);
-        m_door->shut();
+        m_clinic.door().shut();
         {
             ScriptedMessages messages; // the fee database is not called missing: the database check names the server
             QVERIFY(LoadSetup());
             QVERIFY(messages.shown().isEmpty());
         }
         DatabaseServer::setConnection(connection);
-        m_door->open();
+        m_clinic.door().open();
         QCOMPARE(FeePrice(55, 1), price);
         QCOMPARE(FeeGenerationStart(55, 2), start);
     }
@@ -142,9 +119,9 @@ private slots:
     {
         Database db;
         QVERIFY(beginPhraseWrite(db, QStringLiteral("OUT2")));
-        m_door->dropAnswerToNextCommit();
+        m_clinic.door().dropAnswerToNextCommit();
         QVERIFY2(db.commit(), qPrintable(db.error().description));
-        QVERIFY(m_door->commitAnswerDropped());
+        QVERIFY(m_clinic.door().commitAnswerDropped());
         QVERIFY(!db.error().isSet());
         db.close();
         QCOMPARE(phrasesNamed(QStringLiteral("OUT2")), 1);
@@ -154,14 +131,14 @@ private slots:
     {
         Database db;
         QVERIFY(beginPhraseWrite(db, QStringLiteral("OUT3")));
-        m_door->dropAnswerToNextCommit(true);
+        m_clinic.door().dropAnswerToNextCommit(true);
         QVERIFY(!db.commit());
-        QVERIFY(m_door->commitAnswerDropped());
+        QVERIFY(m_clinic.door().commitAnswerDropped());
         QCOMPARE(db.error().number, EngineErrorNumber::CommitUnconfirmed);
         QVERIFY2(db.error().description.contains(QStringLiteral("저장되었는지 알 수 없습니다")),
                  qPrintable(db.error().description));
         db.close();
-        m_door->open();
+        m_clinic.door().open();
         QCOMPARE(phrasesNamed(QStringLiteral("OUT3")), 1); // it was kept: "unknown" was the honest answer
     }
 
