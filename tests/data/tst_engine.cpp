@@ -118,10 +118,11 @@ private slots:
         QFile::remove(path + "-wal");
         QFile::remove(path + "-shm");
         QVERIFY(QFile::rename(replacement, path));
-        QCOMPARE(nameOf(path, "J00"), QStringLiteral("복원된 이름"));
+        // The file is looked at again at most once a second, not on every read.
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(path, "J00"), QStringLiteral("복원된 이름"), 3000);
 
-        QVERIFY(QFile::remove(path)); // and removed: an error, never the old contents
-        QCOMPARE(nameOf(path, "J00"), QStringLiteral("<none>"));
+        QVERIFY(QFile::remove(path)); // and removed: an error, not the old contents any more
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(path, "J00"), QStringLiteral("<none>"), 3000);
     }
 
     void missingFileIsAnErrorAndNeverCreated()

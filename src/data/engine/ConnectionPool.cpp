@@ -21,6 +21,9 @@ constexpr int busyTimeoutMs = 5000;
 // its log and its shared index) and about 400 KB (its schema and page cache).
 constexpr int wantedIdle = 160;
 constexpr auto idleLifetime = std::chrono::minutes(10);
+// How long a file found in place is taken to stay the same file: looking it up again on every lease cost as
+// much as the read itself on a hot path. A file removed or replaced under the program is noticed this much later.
+constexpr auto identityLifetime = std::chrono::seconds(1);
 
 // The cap the process's file handles allow: the soft limit is raised to the hard one where needed, and a
 // margin is left for the rest of the program.
@@ -73,8 +76,15 @@ struct Connection {
     QHash<QString, TableColumns> tables;
 };
 
+// A file found in place, and when it was looked at.
+struct FileCheck {
+    FileIdentity identity;
+    std::chrono::steady_clock::time_point at;
+};
+
 struct Pool {
     std::vector<std::unique_ptr<Connection>> connections;
+    QHash<QString, FileCheck> checks; // by path
     quint64 clock = 0;
 
     ~Pool()
@@ -144,8 +154,19 @@ Pool &pool()
 sqlite3 *lease(const QString &localPath, bool readOnly, int *rc, QString *message, bool *missing)
 {
     Pool &p = pool();
+    const auto now = std::chrono::steady_clock::now();
     FileIdentity identity;
-    const bool exists = identify(localPath, &identity);
+    bool exists = true;
+    if (const auto checked = p.checks.constFind(localPath);
+        checked != p.checks.cend() && now - checked->at < identityLifetime) {
+        identity = checked->identity;
+    } else {
+        exists = identify(localPath, &identity);
+        if (exists)
+            p.checks.insert(localPath, {identity, now});
+        else
+            p.checks.remove(localPath); // a missing file is looked for again at once
+    }
     *missing = !exists;
     // Connections to a file that is gone or is another file now are of no use any more.
     std::vector<Connection *> outdated;
@@ -302,6 +323,7 @@ void forgetLayouts(sqlite3 *handle)
 void closeIdle()
 {
     Pool &p = pool();
+    p.checks.clear();
     std::vector<Connection *> idle;
     for (auto &connection : p.connections)
         if (!connection->leased)

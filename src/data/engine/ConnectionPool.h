@@ -17,7 +17,7 @@ namespace qam::ConnectionPool {
 // the read-only mode is then kept by the caller), or a new one, and gives it back when it closes. Kept with each
 // connection are its prepared statements and the table layouts read through it, so a routine that runs a
 // thousand times prepares and reads its layout once. A file removed or replaced under the program (another
-// inode) has its kept connections closed: the next lease opens the file anew. A read outside a transaction
+// inode) has its kept connections closed, noticed within a second: the next lease opens the file anew. A read outside a transaction
 // still begins its own snapshot, so other programs' commits are seen.
 
 // A connection to the local file, or null with `rc` and `message` set (`missing` when there is no such file, or
