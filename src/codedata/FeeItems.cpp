@@ -2,6 +2,7 @@
 
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
+#include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
@@ -148,6 +149,7 @@ FeeSearchResult SearchFeeItems(FeeTrigger trigger, const FeeSearch &search, FeeG
     values << feeSearchLimit + 1;
 
     FeeSearchResult result;
+    Schema::addSpeedIndexesOnce(Table::Medi, MediDb());
     Database db;
     Query query(db);
     if (!db.open(MediDb(), Database::Mode::ReadOnly) || !query.exec(sql, values))
@@ -181,6 +183,7 @@ QStringList feeRowCells(const FeeRow &item, FeeGrid grid)
 QVector<FeeRow> LoadOwnFeeItems()
 {
     QVector<FeeRow> rows;
+    Schema::addSpeedIndexesOnce(Table::Medi, MediDb());
     Database db;
     Query query(db);
     if (!db.open(MediDb(), Database::Mode::ReadOnly)

@@ -2,6 +2,7 @@
 
 #include "core/RecordLayer.h"
 #include "core/Setup.h"
+#include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
 #include "data/engine/LikePattern.h"
@@ -46,6 +47,13 @@ QVector<PatientListRow> readPatients(const QString &condition, const QVariantLis
 bool isName(PatientField field)
 {
     return field == PatientField::Name || field == PatientField::InsuredName;
+}
+
+// The insured person's name has no catalogued index; older clinics' files get one.
+void indexField(PatientField field)
+{
+    if (field == PatientField::InsuredName)
+        Schema::addSpeedIndexesOnce(Table::Person, PersonDb());
 }
 
 QString ymd(const QDate &date)
@@ -101,6 +109,7 @@ QVector<ListVisit> visitsOverYears(const QDate &start, const QDate &end, const Q
 
 QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool similarNames)
 {
+    indexField(field);
     const QString t = text.trimmed();
     const QString column = QString::fromLatin1(columnOf[int(field)]);
     QString condition;
@@ -119,6 +128,7 @@ QVector<PatientListRow> NameIndex(PatientField field, const QString &text, bool 
 
 QVector<PatientListRow> FindPatients(PatientField field, const QString &text)
 {
+    indexField(field);
     const QString t = text.trimmed();
     const QString column = QString::fromLatin1(columnOf[int(field)]);
     const QString pattern = isName(field) ? u'%' + likePattern(t) + u'%' : likePattern(t) + u'%';
@@ -204,6 +214,7 @@ Payments PaymentsOf(const QDate &start, const QDate &end, const PaymentFilters &
 namespace {
 QVector<Appointment> readAppointments(const QString &sql, const QVariantList &values)
 {
+    Schema::addSpeedIndexesOnce(Table::Reserve, ReserveDb());
     QVector<Appointment> rows;
     Database db;
     Query query(db);

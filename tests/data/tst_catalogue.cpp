@@ -178,12 +178,17 @@ private slots:
                     names << indexes.text(QStringLiteral("name"));
                 for (const IndexSpec &index : layout.indexes)
                     QVERIFY(names.contains(layout.tableName + u'_' + index.name));
-                // Beside the catalogued indexes, only the certificates' indexes by kind (for the issued lists) and
-                // by kind, year and number (for the next number).
-                const bool certificates = layout.tableName == QStringLiteral("Diagnose");
-                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 2 : 0));
-                QCOMPARE(names.contains(QStringLiteral("Diagnose_Sw")), certificates);
-                QCOMPARE(names.contains(QStringLiteral("Diagnose_SwYearNo")), certificates);
+                // Beside the catalogued indexes, only those of the long reads: the certificates by kind (the
+                // issued lists) and by kind, year and number (the next number); the fees by own item, class and
+                // type in code order; the insured person's name; the appointments by date.
+                const QHash<int, QStringList> speed{
+                    {Table::Diagnose, {"Diagnose_Sw", "Diagnose_SwYearNo"}},
+                    {Table::Medi, {"Medi_OwnCode", "Medi_ClassCode", "Medi_TypeCode"}},
+                    {Table::Person, {"Person_InsuredName"}},
+                    {Table::Reserve, {"reserve_Date"}}};
+                QCOMPARE(names.size(), layout.indexes.size() + speed.value(layout.number).size());
+                for (const QString &name : speed.value(layout.number))
+                    QVERIFY2(names.contains(name), qPrintable(name));
             }
         }
     }

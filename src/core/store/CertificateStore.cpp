@@ -6,13 +6,10 @@
 #include "core/seams/Clock.h"
 #include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
-#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
-#include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
 
-#include <QSet>
 
 namespace qam {
 
@@ -27,22 +24,6 @@ bool isYear(const QString &text)
 QString serialText(int serial)
 {
     return QStringLiteral("%1").arg(serial, 4, 10, QChar(u'0'));
-}
-
-// Certificate databases of older clinics lack the indexes that the issued lists (by kind) and the next number (by
-// kind, year and number) read by: they are added once per file and run (a database that cannot be written is read
-// without them).
-void addSpeedIndexesOnce(const QString &path)
-{
-    // Once per database: the file under the clinic's root, or the schema on the clinic's server.
-    static QSet<QString> done;
-    const QString database = ClinicPaths::resolveDatabase(path) + u'\n' + DatabaseServer::connection();
-    if (done.contains(database))
-        return;
-    done.insert(database);
-    Database db;
-    if (db.open(path, Database::Mode::ReadWrite))
-        Schema::addMissingIndexes(db, TableCatalogue::instance().layout(Table::Diagnose));
 }
 
 // The highest serial of a kind in a year among the stored certificates; 0 when there is none.
@@ -120,7 +101,7 @@ QString NextCertificateNumber(const QString &issueDate, const QString &kind, boo
     const QString year = issueDate.trimmed().left(4);
     if (!isYear(year))
         return {};
-    addSpeedIndexesOnce(DiagnoseDb());
+    Schema::addSpeedIndexesOnce(Table::Diagnose, DiagnoseDb());
     Database db;
     const int highest = db.open(DiagnoseDb(), Database::Mode::ReadOnly) ? highestSerial(db, year, kind) : 0;
     if (db.error().isSet()) {
@@ -233,15 +214,17 @@ QVector<StoredRow> LoadCertificateRows(const QString &yearNumber, const QString 
         || !query.exec(QStringLiteral("select * from diagnose where yy = ? and [no] = ? and sw = ? order by tn1"),
                        {yearNumber.trimmed().left(4), yearNumber.trimmed().mid(4), kind}))
         return rows;
-    QStringList names = query.columnNames();
-    for (QString &name : names)
-        name = name.toLower();
+    auto columns = std::make_shared<QHash<QString, int>>();
+    const QStringList names = query.columnNames();
+    columns->reserve(names.size());
+    for (int i = 0; i < names.size(); ++i)
+        columns->insert(names.at(i).toLower(), i);
     while (query.next()) {
-        StoredRow row;
-        row.reserve(names.size());
+        QStringList texts;
+        texts.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            row.insert(names.at(i), query.text(i)); // trimmed by the query
-        rows.append(row);
+            texts.append(query.text(i)); // trimmed by the query
+        rows.append(StoredRow(columns, std::move(texts)));
     }
     return rows;
 }
@@ -321,7 +304,7 @@ QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const Iss
     const QString order = columns.byNumber ? QStringLiteral("yy, cast([no] as integer)") : QStringLiteral("tt10");
     const QString filter = columns.firstRowsOnly ? QStringLiteral(" and tn1 = 0") : QString();
     QVector<IssuedCertificate> list;
-    addSpeedIndexesOnce(DiagnoseDb());
+    Schema::addSpeedIndexesOnce(Table::Diagnose, DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
         return list;

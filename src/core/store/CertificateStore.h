@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 namespace qam {
 
 // Issued certificates in table "diagnose" of the certificate database: one or more rows per certificate under
@@ -75,9 +77,23 @@ struct CertificateRow {
 // shown. Numbering as SaveCertificate, the whole set of rows counting as one certificate.
 CertificateSave SaveCertificateRows(const QString &yearNumber, const QString &kind, bool renumberIfTaken,
                                     const QVector<CertificateRow> &rows);
-// The rows of a certificate in `tn1` order, each as column name (lower case) to trimmed text; none when the
-// certificate is not stored.
-using StoredRow = QHash<QString, QString>;
+// One stored row's trimmed texts by column name (lower case). The rows of one read share their column positions.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(std::shared_ptr<const QHash<QString, int>> columns, QStringList texts)
+        : m_columns(std::move(columns)), m_texts(std::move(texts)) {}
+    // Empty for a column the table does not have.
+    QString value(const QString &lowerCaseColumn) const
+    {
+        return m_columns ? m_texts.value(m_columns->value(lowerCaseColumn, -1)) : QString();
+    }
+
+private:
+    std::shared_ptr<const QHash<QString, int>> m_columns;
+    QStringList m_texts;
+};
+// The rows of a certificate in `tn1` order; none when the certificate is not stored.
 QVector<StoredRow> LoadCertificateRows(const QString &yearNumber, const QString &kind);
 // Deletes every row of a certificate in one transaction; 0 also when there was none.
 int DeleteCertificateRows(const QString &yearNumber, const QString &kind);

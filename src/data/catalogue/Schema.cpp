@@ -1,7 +1,11 @@
 #include "Schema.h"
 
 #include "TableCatalogue.h"
+#include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
+#include "data/engine/DatabaseServer.h"
+
+#include <QSet>
 
 #include <QStringBuilder>
 
@@ -41,14 +45,28 @@ QString createTableSql(const TableLayout &layout, bool server)
 }
 
 namespace {
+IndexSpec index(const char *name, std::initializer_list<const char *> fields)
+{
+    IndexSpec spec{QString::fromLatin1(name), {}};
+    for (const char *field : fields)
+        spec.fields.append(QString::fromLatin1(field));
+    return spec;
+}
+
 // Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
-// are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year.
+// are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year;
+// the fee searches narrow to the clinic's own items, a class or a type in code order; the patient search finds an
+// insured person's exact name; the appointment lists read a period.
 QList<IndexSpec> speedIndexes(const TableLayout &layout)
 {
-    if (layout.tableName.compare(QStringLiteral("Diagnose"), Qt::CaseInsensitive) == 0)
-        return {IndexSpec{QStringLiteral("Sw"), {QStringLiteral("Sw")}},
-                IndexSpec{QStringLiteral("SwYearNo"), {QStringLiteral("Sw"), QStringLiteral("Yy"), QStringLiteral("No")}}};
-    return {};
+    switch (layout.number) {
+    case Table::Diagnose: return {index("Sw", {"Sw"}), index("SwYearNo", {"Sw", "Yy", "No"})};
+    case Table::Medi:
+        return {index("OwnCode", {"Tn1", "Code"}), index("ClassCode", {"Br1", "Code"}), index("TypeCode", {"Br4", "Code"})};
+    case Table::Person: return {index("InsuredName", {"Pnm5"})};
+    case Table::Reserve: return {index("Date", {"Ymd", "Tme"})};
+    default: return {};
+    }
 }
 } // namespace
 
@@ -88,6 +106,19 @@ bool addMissingIndexes(Database &db, const TableLayout &layout)
         if (db.execute(sql) < 0)
             return false;
     return true;
+}
+
+void addSpeedIndexesOnce(int table, const QString &path)
+{
+    // Once per database and run: the file under the clinic's root, or the schema on the clinic's server.
+    static QSet<QString> done;
+    const QString database = ClinicPaths::root() + u'\n' + path + u'\n' + DatabaseServer::connection();
+    if (done.contains(database))
+        return;
+    done.insert(database);
+    Database db;
+    if (db.open(path, Database::Mode::ReadWrite))
+        addMissingIndexes(db, TableCatalogue::instance().layout(table));
 }
 
 bool addMissingColumns(Database &db, const TableLayout &layout)
