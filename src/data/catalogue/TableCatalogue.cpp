@@ -6,11 +6,22 @@ QVector<TableLayout> builtInLayouts(); // TableLayouts.cpp
 
 int TableLayout::fieldIndex(const QString &name) const
 {
+    if (const auto found = positionsByName.constFind(name); found != positionsByName.cend())
+        return *found;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
+}
+
+void TableLayout::indexFieldNames()
+{
+    positionsByName.clear();
+    for (int i = 0; i < fields.size(); ++i) {
+        positionsByName.insert(fields.at(i).name, i);
+        positionsByName.insert(fields.at(i).name.toLower(), i); // as the program's SQL mostly writes them
+    }
 }
 
 QString TableLayout::indexName(int indexNumber) const
@@ -25,6 +36,7 @@ TableCatalogue::TableCatalogue()
     m_layouts.resize((lastTable - firstTable) / 2 + 1);
     for (TableLayout &layout : builtInLayouts()) {
         Q_ASSERT(isTableNumber(layout.number));
+        layout.indexFieldNames();
         m_layouts[(layout.number - 1) / 2] = std::move(layout);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,8 +28,11 @@ struct TableLayout {
     QString tableName;
     QVector<FieldSpec> fields;
     QVector<IndexSpec> indexes;
+    QHash<QString, int> positionsByName; // each field's position by its name as spelt; see indexFieldNames
 
     int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
+    // Makes a look-up by a field's exact name one hash probe (the record buffers look fields up on every value).
+    void indexFieldNames();
     bool hasFields() const { return !fields.isEmpty(); }
     // The index that an index number chooses; past the last index, the last one.
     QString indexName(int indexNumber) const;
