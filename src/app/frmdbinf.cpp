@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace qam {
 
@@ -19,9 +18,9 @@ frmdbinf::frmdbinf(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
     font.setBold(true);
     font.setPointSizeF(12);
     SSPanel1->setFont(font);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(SSPanel1);
+    // Placed, not laid out: a layout would measure the text before the window can show, and the splash is
+    // shown before anything else of the program.
+    SSPanel1->setGeometry(rect().marginsRemoved(QMargins(6, 6, 6, 6)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -42,13 +42,13 @@ bool readSetupTable()
     if (!db.open(setupDatabasePath(), Database::Mode::ReadOnly))
         return false;
     Query rows(db);
-    if (!rows.exec(QStringLiteral("select * from setup where code <= ? order by code, rowid"), {Setup::lastCode}))
+    if (!rows.exec(QStringLiteral("select code, nm from setup where code <= ? order by code, rowid"), {Setup::lastCode}))
         return false;
     // Rows come in code order, so of two rows with one code the later one wins.
     while (rows.next()) {
-        const int code = rows.value(QStringLiteral("Code")).toInt();
+        const int code = rows.value(0).toInt();
         if (code >= Setup::firstCode && code <= Setup::lastCode)
-            Setup::setText(code, rows.text(QStringLiteral("Nm")));
+            Setup::setText(code, rows.text(1));
     }
     return true;
 }
@@ -60,17 +60,18 @@ EngineError readSpecialFees()
     Database db;
     Query rows(db);
     if (!db.open(MediDb(), Database::Mode::ReadOnly)
-        || !rows.exec(QStringLiteral("select * from medi where code >= 'zx' and code < 'zy'")))
+        || !rows.exec(QStringLiteral("select code, jk1, jk2, jk3, jk4, jk5, price11, price12, price13, price14, price15 "
+                                     "from medi where code >= 'zx' and code < 'zy'")))
         return db.error();
     while (rows.next()) {
-        const QString code = rows.text(QStringLiteral("Code"));
+        const QString code = rows.text(0);
         bool ok = false;
         const int fee = code.mid(2).toInt(&ok);
         if (!ok || fee < firstFee || fee > lastFee || code.compare(QStringLiteral("zx%1").arg(fee), Qt::CaseInsensitive))
             continue;
         for (int j = 1; j <= generations; ++j) {
-            feeStarts[fee - firstFee][j - 1] = leadingNumber(rows.text(QStringLiteral("jk%1").arg(j)));
-            feePrices[fee - firstFee][j - 1] = rows.value(QStringLiteral("price1%1").arg(j)).toDouble();
+            feeStarts[fee - firstFee][j - 1] = leadingNumber(rows.text(j));
+            feePrices[fee - firstFee][j - 1] = rows.value(generations + j).toDouble();
         }
     }
     return db.error();
