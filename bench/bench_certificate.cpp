@@ -1,8 +1,9 @@
 // Chart number Enter in the general certificate on the large clinic: the window's whole fill (patient, ten years
-// of visits, the next number, the chart's diagnoses and their names) beside the same reads done directly with
-// SQLite's C interface.
+// of visits, the next number, the chart's diagnoses and their names, every field shown) beside the same reads done
+// directly with SQLite's C interface, connections kept and statements prepared once.
 #include "ChartEnter.h"
 #include "LargeClinic.h"
+#include "SqliteFloor.h"
 
 #include "certificates/FrmDiagnose2.h"
 #include "search/frmList.h"
@@ -22,61 +23,34 @@ namespace {
 
 
 
-// Runs one query on a database opened for it, reading every column of every row.
-int readAll(const std::string &file, const char *sql, const std::vector<std::string> &values)
-{
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return 0;
-    }
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    for (size_t v = 0; v < values.size(); ++v)
-        sqlite3_bind_text(stmt, int(v + 1), values[v].c_str(), -1, SQLITE_TRANSIENT);
-    int rows = 0;
-    std::vector<std::string> row;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const unsigned char *text = sqlite3_column_text(stmt, c);
-            row.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
-        }
-        benchmark::DoNotOptimize(row);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
-}
-
+// The same reads as a careful programmer writes them: each file's connection kept, each statement prepared once,
+// every column of every row copied out.
 void directReads(benchmark::State &state)
 {
     const QDate today = qam::Clock::today();
-    const std::string person = bench::localPath("db/Person.mdb").toStdString();
-    const std::string diagnose = bench::localPath("db/Diagnose.mdb").toStdString();
-    const std::string dis = bench::localPath("db/Dis.mdb").toStdString();
-    const std::string chart = bench::localPath("chart/Cht" + today.toString("yyMM") + ".mdb").toStdString();
-    const std::string year = std::to_string(today.year());
+    const std::string chart = "chart/Cht" + today.toString("yyMM").toStdString() + ".mdb";
+    const std::string year = std::to_string(today.year()), next = std::to_string(today.year() + 1);
     std::vector<std::string> lists;
     for (int y = today.year() - 9; y <= today.year(); ++y)
-        lists.push_back(bench::localPath(QStringLiteral("db/List%1.mdb").arg(y)).toStdString());
+        lists.push_back("db/List" + std::to_string(y) + ".mdb");
+    bench::SqliteFloor floor;
     int i = 0;
     for (auto _ : state) {
         const std::string code = bench::sampleCharts().at(i++ % bench::sampleCharts().size()).toStdString();
-        readAll(person, "SELECT * FROM person WHERE code = ?", {code});
+        floor.count("db/Person.mdb", "SELECT * FROM person WHERE code = ?", {code});
         for (const std::string &list : lists)
-            readAll(list, "SELECT code,ymd,sprice,dc,mprice,hprice,iprice,gb1,ascode,tprice,gb3,tn1,tn2,tn4 FROM list "
-                          "WHERE code = ? AND tn4 <> 1 ORDER BY ymd", {code});
-        readAll(diagnose, "SELECT [no] FROM diagnose WHERE [key] >= ? AND [key] < ? AND sw = '02' AND yy = ? "
-                          "ORDER BY [no] DESC LIMIT 1", {year, std::to_string(today.year() + 1), year});
-        if (readAll(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^02"}) == 0)
-            readAll(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^01"});
-        readAll(dis, "SELECT nmk FROM dis WHERE code = ?", {"J00"});
+            floor.count(list, "SELECT code,ymd,sprice,dc,mprice,hprice,iprice,gb1,ascode,tprice,gb3,tn1,tn2,tn4 FROM list "
+                              "WHERE code = ? AND tn4 <> 1 ORDER BY ymd", {code});
+        floor.count("db/Diagnose.mdb", "SELECT [no] FROM diagnose WHERE [key] >= ? AND [key] < ? AND sw = '02' AND yy = ? "
+                                       "ORDER BY [no] DESC LIMIT 1", {year, next, year});
+        if (floor.count(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^02"}) == 0)
+            floor.count(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^01"});
+        floor.count("db/Dis.mdb", "SELECT nmk FROM dis WHERE code = ?", {"J00"});
     }
 }
 
-// Opening the general certificate window: its controls, layouts, phrase list and the list of every general
-// certificate issued (tens of thousands on a clinic of ten years).
+// Opening the general certificate window: its controls, layouts and phrase list (the issued list is read when its
+// tab is first shown). No careful floor does the same work, so it is a measure, not a pair.
 void windowOpen(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -111,16 +85,6 @@ void directRows(benchmark::State &state, const char *file, const char *sql, cons
     sqlite3_close(db);
 }
 
-// The floor of opening a window: the issued list read directly and an empty window of the same size.
-void directWindowOpen(benchmark::State &state)
-{
-    directRows(state, "db/Diagnose.mdb", "SELECT tt43, tt10, tt2, yy, [no] FROM diagnose WHERE sw = ? ORDER BY tt10",
-               "02", [] {
-                   QWidget window;
-                   window.resize(1018, 741);
-               });
-}
-
 // The appointment tab's patient finder: every patient whose name contains "김" (a sixth of the clinic) into its
 // grid, beside the same rows read directly into strings.
 void appointmentFinder(benchmark::State &state)
@@ -143,10 +107,9 @@ void directAppointmentFinder(benchmark::State &state)
 
 BENCHMARK(appointmentFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(directAppointmentFinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench::windowFill)->Name("windowFill")->Unit(benchmark::kMillisecond);
-BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
-BENCHMARK(windowOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(directWindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench::windowFill)->Name("Pair/ChartEnter/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directReads)->Name("Pair/ChartEnter/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(windowOpen)->Name("Measure/CertificateWindowOpen")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,5 @@
 // The code data window's "contains" searches on the large clinic (50,000 fee items, some 30,000 post codes)
-// through the routines the tabs call, beside the same work done directly with SQLite's C interface as a careful
+// through the routines the tabs call, the fee search with the window's default options and without, beside the same work done directly with SQLite's C interface as a careful
 // programmer would: the connection kept open, the statement prepared once, every shown column copied out.
 #include "LargeClinic.h"
 
@@ -17,10 +17,12 @@ namespace {
 const char *const feeName = "진찰료 1";    // about a tenth of the consultations, past the 500 shown
 const char *const roadName = "희망로";     // one road of every area
 
-void storeFeeContains(benchmark::State &state)
+// `ownOnly`: the window opens with "자기수가만" ticked, so a search first narrows to the clinic's own items.
+void storeFeeContains(benchmark::State &state, bool ownOnly)
 {
     qam::FeeSearch search;
     search.nameKo = QString::fromUtf8(feeName);
+    search.ownOnly = ownOnly;
     std::size_t rows = 0;
     for (auto _ : state) {
         const qam::FeeSearchResult found = qam::SearchFeeItems(qam::FeeTrigger::NameKo, search, qam::FeeGrid::Items);
@@ -71,7 +73,7 @@ void direct(benchmark::State &state, const char *database, const std::string &sq
     sqlite3_close(db);
 }
 
-void directFeeContains(benchmark::State &state)
+void directFeeContains(benchmark::State &state, bool ownOnly)
 {
     std::string columns = "code,ycode5,nmk5,nme5,br1,br2,br3,br4,br5,unit,tt1,tt2,tt3";
     for (int i = 1; i <= 5; ++i)
@@ -79,8 +81,16 @@ void directFeeContains(benchmark::State &state)
     for (int i = 1; i <= 5; ++i)
         columns += ",dcode" + std::to_string(i);
     columns += ",jk5,price15,price25,price35,price45,price55,tn1";
+    if (ownOnly) {
+        // A careful programmer indexes the own items in code order.
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(bench::localPath("db/Medi.mdb").toStdString().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS Medi_OwnCode ON Medi (Tn1, Code)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
     direct(state, "db/Medi.mdb",
-           "select " + columns + " from medi where nmk5 like ? escape '\\' order by code limit ?",
+           "select " + columns + " from medi where nmk5 like ? escape '\\'" + (ownOnly ? " and tn1 = 1" : "")
+               + " order by code limit ?",
            std::string("%") + feeName + "%", qam::feeSearchLimit);
 }
 
@@ -92,7 +102,9 @@ void directPostContains(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(storeFeeContains)->Unit(benchmark::kMillisecond);
-BENCHMARK(directFeeContains)->Unit(benchmark::kMillisecond);
-BENCHMARK(storePostContains)->Unit(benchmark::kMillisecond);
-BENCHMARK(directPostContains)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(storeFeeContains, ownOnly, true)->Name("Pair/FeeSearchOwnOnly/program")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(directFeeContains, ownOnly, true)->Name("Pair/FeeSearchOwnOnly/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(storeFeeContains, all, false)->Name("Pair/FeeSearch/program")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(directFeeContains, all, false)->Name("Pair/FeeSearch/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(storePostContains)->Name("Pair/PostSearch/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directPostContains)->Name("Pair/PostSearch/floor")->Unit(benchmark::kMillisecond);

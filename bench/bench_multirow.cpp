@@ -162,7 +162,7 @@ void directLoad(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(storeSave)->Unit(benchmark::kMicrosecond);
-BENCHMARK(directSave)->Unit(benchmark::kMicrosecond);
-BENCHMARK(storeLoad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(directLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeSave)->Name("Pair/SurgeryRecordSave/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK(directSave)->Name("Pair/SurgeryRecordSave/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeLoad)->Name("Pair/SurgeryRecordLoad/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK(directLoad)->Name("Pair/SurgeryRecordLoad/floor")->Unit(benchmark::kMicrosecond);

@@ -157,11 +157,11 @@ void directSave(benchmark::State &state, const Target &target)
 
 } // namespace
 
-BENCHMARK_CAPTURE(recordLayerFind, person, person)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(directFind, person, person)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(recordLayerFind, diagnose, diagnose)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(directFind, diagnose, diagnose)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(recordLayerSave, person, person)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(directSave, person, person)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(recordLayerSave, diagnose, diagnose)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(directSave, diagnose, diagnose)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(recordLayerFind, person, person)->Name("Pair/FindPerson/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(directFind, person, person)->Name("Pair/FindPerson/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(recordLayerFind, diagnose, diagnose)->Name("Pair/FindDiagnose/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(directFind, diagnose, diagnose)->Name("Pair/FindDiagnose/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(recordLayerSave, person, person)->Name("Pair/SaveRecordPerson/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(directSave, person, person)->Name("Pair/SaveRecordPerson/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(recordLayerSave, diagnose, diagnose)->Name("Pair/SaveRecordDiagnose/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(directSave, diagnose, diagnose)->Name("Pair/SaveRecordDiagnose/floor")->Unit(benchmark::kMicrosecond);

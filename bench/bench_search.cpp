@@ -60,7 +60,7 @@ void direct(benchmark::State &state, bool similar)
 
 } // namespace
 
-BENCHMARK_CAPTURE(nameIndex, exact, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(direct, exact, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(nameIndex, similar, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(direct, similar, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nameIndex, exact, false)->Name("Pair/NameIndexExact/program")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(direct, exact, false)->Name("Pair/NameIndexExact/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(nameIndex, similar, true)->Name("Pair/NameIndexSimilar/program")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(direct, similar, true)->Name("Pair/NameIndexSimilar/floor")->Unit(benchmark::kMillisecond);

@@ -54,9 +54,9 @@ void mainMenu(benchmark::State &state)
 }
 } // namespace
 
-BENCHMARK(emptyWindow)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(windowWithText)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(mainMenu)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(mainMenu)->Name("Pair/Startup/program")->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(emptyWindow)->Name("Pair/Startup/floor")->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(windowWithText)->Name("Measure/StartupWindowWithText")->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)
 {

@@ -108,5 +108,5 @@ void directRegister(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(storeRegister)->Unit(benchmark::kMillisecond);
-BENCHMARK(directRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(storeRegister)->Name("Pair/VaccinationRegisterMonth/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directRegister)->Name("Pair/VaccinationRegisterMonth/floor")->Unit(benchmark::kMillisecond);
