@@ -43,9 +43,17 @@ void directReads(benchmark::State &state)
                               "WHERE code = ? AND tn4 <> 1 ORDER BY ymd", {code});
         floor.count("db/Diagnose.mdb", "SELECT [no] FROM diagnose WHERE [key] >= ? AND [key] < ? AND sw = '02' AND yy = ? "
                                        "ORDER BY [no] DESC LIMIT 1", {year, next, year});
-        if (floor.count(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^02"}) == 0)
-            floor.count(chart, "SELECT * FROM dis WHERE [key] = ?", {code + "^01"});
-        floor.count("db/Dis.mdb", "SELECT nmk FROM dis WHERE code = ?", {"J00"});
+        // The chart's diagnoses (the six lines of the window's grid, the codes first) and each one's name.
+        const char *const chartRow = "SELECT code1,code2,code3,code4,code5,code6,* FROM dis WHERE [key] = ?";
+        bench::SqliteFloor::Rows diagnoses = floor.read(chart, chartRow, {code + "^02"});
+        if (diagnoses.empty())
+            diagnoses = floor.read(chart, chartRow, {code + "^01"});
+        for (int line = 0; !diagnoses.empty() && line < 6; ++line) {
+            const std::string &disease = diagnoses.front().at(size_t(line));
+            if (disease.find_first_not_of(' ') != std::string::npos
+                && floor.count("db/Dis.mdb", "SELECT nmk FROM dis WHERE code = ?", {disease}) == 0)
+                floor.count("db/Dis.mdb", "SELECT nmk FROM dis WHERE mycode = ?", {disease});
+        }
     }
 }
 

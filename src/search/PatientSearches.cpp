@@ -93,12 +93,11 @@ QVector<ListVisit> visitsOverYears(const QDate &start, const QDate &end, const Q
 {
     QVector<ListVisit> visits;
     for (int year = start.year(); year <= end.year(); ++year) {
-        const QString file = listDatabase(year);
-        if (!Database::exists(file))
-            continue;
+        // A year without a list fails to open (never creating one) and is skipped; asking first would look the
+        // file up twice.
         Database db;
         Query query(db);
-        if (!db.open(file, Database::Mode::ReadOnly) || !query.exec(sql, values))
+        if (!db.open(listDatabase(year), Database::Mode::ReadOnly) || !query.exec(sql, values))
             continue;
         while (query.next())
             visits.append(visitOf(query));

@@ -537,17 +537,15 @@ void CertificateWindow::chartEntered()
         m_visits = LoadVisitHistory(chart);
         const QVector<Visit> &visits = m_visits;
         PersonSpread4.setMaxRows(20 + int(visits.size()));
-        for (int i = 0; i < visits.size(); ++i) {
-            const Visit &v = visits.at(i);
-            const int row = i + 1;
-            const QList<QPair<int, QString>> cells{
-                {1, v.date}, {3, QString::number(v.sprice)}, {4, QString::number(v.dc)},
-                {5, QString::number(v.mprice)}, {6, QString::number(v.hprice)}, {7, QString::number(v.iprice)},
-                {8, QString::number(v.gb1)}, {9, v.ascode}, {10, QString::number(v.tprice)},
-                {15, QString::number(v.gb3)}, {16, QString::number(v.tn1)}, {17, QString::number(v.tn2)}};
-            for (const auto &[col, text] : cells)
-                PersonSpread4.setText(col, row, text);
-        }
+        // Columns 1 to 17, one change for the whole grid: a patient of ten years has hundreds of visits.
+        QVector<QStringList> rows;
+        rows.reserve(visits.size());
+        for (const Visit &v : visits)
+            rows.append({v.date, QString(), QString::number(v.sprice), QString::number(v.dc), QString::number(v.mprice),
+                         QString::number(v.hprice), QString::number(v.iprice), QString::number(v.gb1), v.ascode,
+                         QString::number(v.tprice), QString(), QString(), QString(), QString(), QString::number(v.gb3),
+                         QString::number(v.tn1), QString::number(v.tn2)});
+        PersonSpread4.setRowTexts(1, 1, rows);
     }
     if (m_kind.keyedByChart) {
         m_new = !(!chart.isEmpty() && LoadChartRecord(chart, m_kind.kind));

@@ -63,9 +63,9 @@ QVector<Visit> LoadVisitHistory(const QString &chart)
     QVector<Visit> visits;
     const int thisYear = Clock::today().year();
     for (int year = Setup::HistoryStartYear(); year <= thisYear; ++year) {
+        // A year without a list fails to open (never creating one) and is skipped; asking first would look the
+        // file up twice.
         const QString file = listDatabase(year);
-        if (!Database::exists(file))
-            continue;
         Database db;
         Query query(db);
         if (!db.open(file, Database::Mode::ReadOnly)
@@ -73,21 +73,22 @@ QVector<Visit> LoadVisitHistory(const QString &chart)
                                           "tn2,tn4 from list where code = ? and tn4 <> 1 order by ymd asc"),
                            {chart.trimmed()}))
             continue;
+        // By position, in the statement's order: a patient of ten years has hundreds of visits.
         while (query.next()) {
-            const QString ymd = query.text(QStringLiteral("ymd"));
+            const QString ymd = query.text(1);
             Visit visit;
             visit.date = ymd.left(4) + u'-' + ymd.mid(4, 2) + u'-' + ymd.mid(6, 2);
-            visit.sprice = query.value(QStringLiteral("sprice")).toLongLong();
-            visit.dc = query.value(QStringLiteral("dc")).toLongLong();
-            visit.mprice = query.value(QStringLiteral("mprice")).toLongLong();
-            visit.hprice = query.value(QStringLiteral("hprice")).toLongLong();
-            visit.iprice = query.value(QStringLiteral("iprice")).toLongLong();
-            visit.gb1 = query.value(QStringLiteral("gb1")).toInt();
-            visit.ascode = query.text(QStringLiteral("ascode"));
-            visit.tprice = query.value(QStringLiteral("tprice")).toLongLong();
-            visit.gb3 = query.value(QStringLiteral("gb3")).toInt();
-            visit.tn1 = query.value(QStringLiteral("tn1")).toInt();
-            visit.tn2 = query.value(QStringLiteral("tn2")).toInt();
+            visit.sprice = query.value(2).toLongLong();
+            visit.dc = query.value(3).toLongLong();
+            visit.mprice = query.value(4).toLongLong();
+            visit.hprice = query.value(5).toLongLong();
+            visit.iprice = query.value(6).toLongLong();
+            visit.gb1 = query.value(7).toInt();
+            visit.ascode = query.text(8);
+            visit.tprice = query.value(9).toLongLong();
+            visit.gb3 = query.value(10).toInt();
+            visit.tn1 = query.value(11).toInt();
+            visit.tn2 = query.value(12).toInt();
             visits.append(visit);
         }
     }
