@@ -5,7 +5,6 @@
 #include "LargeClinic.h"
 
 #include "certificates/FrmDiagnose2.h"
-#include "search/frmList.h"
 #include "core/seams/Clock.h"
 
 #include <QApplication>
@@ -121,28 +120,8 @@ void directWindowOpen(benchmark::State &state)
                });
 }
 
-// The appointment tab's patient finder: every patient whose name contains "김" (a sixth of the clinic) into its
-// grid, beside the same rows read directly into strings.
-void appointmentFinder(benchmark::State &state)
-{
-    qam::frmList window;
-    for (auto _ : state) {
-        window.NmText1[1]->setText(QStringLiteral("김"));
-        window.FindAppointmentPatient(1);
-    }
-    state.counters["rows"] = window.NmSheet.maxRows();
-}
-
-void directAppointmentFinder(benchmark::State &state)
-{
-    directRows(state, "db/Person.mdb",
-               "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' ORDER BY nm", "%김%");
-}
-
 } // namespace
 
-BENCHMARK(appointmentFinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(directAppointmentFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::windowFill)->Name("windowFill")->Unit(benchmark::kMillisecond);
 BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowOpen)->Unit(benchmark::kMillisecond);
