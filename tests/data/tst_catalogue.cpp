@@ -178,12 +178,13 @@ private slots:
                     names << indexes.text(QStringLiteral("name"));
                 for (const IndexSpec &index : layout.indexes)
                     QVERIFY(names.contains(layout.tableName + u'_' + index.name));
-                // Beside the catalogued indexes, only the certificates' indexes by kind (for the issued lists) and
-                // by kind, year and number (for the next number).
+                // Beside the catalogued indexes, only the certificates' indexes by kind (for the issued lists), by
+                // kind, year and number (for the next number) and by kind and chart (the standard issued list).
                 const bool certificates = layout.tableName == QStringLiteral("Diagnose");
-                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 2 : 0));
+                QCOMPARE(names.size(), layout.indexes.size() + (certificates ? 3 : 0));
                 QCOMPARE(names.contains(QStringLiteral("Diagnose_Sw")), certificates);
                 QCOMPARE(names.contains(QStringLiteral("Diagnose_SwYearNo")), certificates);
+                QCOMPARE(names.contains(QStringLiteral("Diagnose_SwChart")), certificates);
             }
         }
     }

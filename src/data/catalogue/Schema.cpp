@@ -43,11 +43,16 @@ QString createTableSql(const TableLayout &layout, bool server)
 namespace {
 // Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
 // are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year.
+// The standard issued list (by chart number: issue date, chart, name, year and number) reads from its index
+// alone, in its order, with no sort and no look-up of each row.
 QList<IndexSpec> speedIndexes(const TableLayout &layout)
 {
     if (layout.tableName.compare(QStringLiteral("Diagnose"), Qt::CaseInsensitive) == 0)
         return {IndexSpec{QStringLiteral("Sw"), {QStringLiteral("Sw")}},
-                IndexSpec{QStringLiteral("SwYearNo"), {QStringLiteral("Sw"), QStringLiteral("Yy"), QStringLiteral("No")}}};
+                IndexSpec{QStringLiteral("SwYearNo"), {QStringLiteral("Sw"), QStringLiteral("Yy"), QStringLiteral("No")}},
+                IndexSpec{QStringLiteral("SwChart"),
+                          {QStringLiteral("Sw"), QStringLiteral("tt10"), QStringLiteral("tt43"), QStringLiteral("tt2"),
+                           QStringLiteral("Yy"), QStringLiteral("No")}}};
     return {};
 }
 } // namespace
