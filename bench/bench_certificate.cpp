@@ -6,16 +6,13 @@
 #include "SqliteFloor.h"
 
 #include "certificates/FrmDiagnose2.h"
-#include "search/frmList.h"
 #include "core/seams/Clock.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,54 +64,8 @@ void windowOpen(benchmark::State &state)
     }
 }
 
-// A floor's query, prepared once on a connection kept open: each run binds the value, copies every column of
-// every row into strings and resets. `beside` runs along in each iteration (an empty window of the same size).
-void directRows(benchmark::State &state, const char *file, const char *sql, const char *value,
-                const std::function<void()> &beside = {})
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(bench::localPath(QString::fromLatin1(file)).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    for (auto _ : state) {
-        if (beside)
-            beside();
-        sqlite3_bind_text(stmt, 1, value, -1, SQLITE_STATIC);
-        std::vector<std::string> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const unsigned char *text = sqlite3_column_text(stmt, c);
-                rows.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
-            }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(rows);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-}
-
-// The appointment tab's patient finder: every patient whose name contains "김" (a sixth of the clinic) into its
-// grid, beside the same rows read directly into strings.
-void appointmentFinder(benchmark::State &state)
-{
-    qam::frmList window;
-    for (auto _ : state) {
-        window.NmText1[1]->setText(QStringLiteral("김"));
-        window.FindAppointmentPatient(1);
-    }
-    state.counters["rows"] = window.NmSheet.maxRows();
-}
-
-void directAppointmentFinder(benchmark::State &state)
-{
-    directRows(state, "db/Person.mdb",
-               "SELECT code,nm,id,pnm5,pid,tel,addr1,addr2 FROM person WHERE nm LIKE ? ESCAPE '\\' ORDER BY nm", "%김%");
-}
-
 } // namespace
 
-BENCHMARK(appointmentFinder)->Unit(benchmark::kMillisecond);
-BENCHMARK(directAppointmentFinder)->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::windowFill)->Name("Pair/ChartEnter/program")->Unit(benchmark::kMillisecond);
 BENCHMARK(directReads)->Name("Pair/ChartEnter/floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(windowOpen)->Name("Measure/CertificateWindowOpen")->Unit(benchmark::kMillisecond);

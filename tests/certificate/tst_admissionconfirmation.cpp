@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(stored.value("tt44").toString(), QStringLiteral("다른 프로그램"));
         QCOMPARE(stored.value("tn3").toInt(), 7);
         window.SSTab1->setCurrentIndex(1);
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listed = 0;
-        for (int r = 1; r <= list.maxRows(); ++r)
+        for (int r = 1; r <= list.rowCount(); ++r)
             listed += list.text(4, r) == "2026-0701";
         QCOMPARE(listed, 1);
     }

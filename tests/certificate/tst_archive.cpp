@@ -82,8 +82,8 @@ class TestArchive : public QObject {
     static QString listedCopies(FrmDiagnose2 &window, const QString &yearNumber)
     {
         window.issued()->LoadIssuedList("02");
-        Sheet &list = window.issued()->sheet();
-        for (int r = 1; r <= list.maxRows(); ++r)
+        IssuedListPanel &list = *window.issued();
+        for (int r = 1; r <= list.rowCount(); ++r)
             if (list.text(4, r) == yearNumber)
                 return list.text(5, r);
         return "(not listed)";
@@ -159,9 +159,9 @@ private slots:
         QCOMPARE(listedCopies(window, yearNumber), QStringLiteral("2부"));
         QStringList opened;
         setFileViewer([&opened](const QString &path) { opened.append(path); return true; });
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listRow = 1;
-        while (listRow < list.maxRows() && list.text(4, listRow) != yearNumber)
+        while (listRow < list.rowCount() && list.text(4, listRow) != yearNumber)
             ++listRow;
         window.issued()->DiagListSpread_DblClick(5, listRow);
         setFileViewer({});

@@ -62,11 +62,11 @@ class TestCupsPrinting : public QObject {
     static QString listedCopies(FrmDiagnose2 &window, const QString &yearNumber, int *colour = nullptr)
     {
         window.issued()->LoadIssuedList("02");
-        Sheet &list = window.issued()->sheet();
-        for (int r = 1; r <= list.maxRows(); ++r)
+        IssuedListPanel &list = *window.issued();
+        for (int r = 1; r <= list.rowCount(); ++r)
             if (list.text(4, r) == yearNumber) {
                 if (colour)
-                    *colour = list.format(5, r).foreColour;
+                    *colour = list.foreColour(5, r);
                 return list.text(5, r);
             }
         return "(not listed)";

@@ -15,6 +15,7 @@
 #include "framework/seams/Modals.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/sheet/Sheet.h"
+#include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 #include "framework/widgets/DateField.h"
 #include "framework/widgets/MaskedField.h"
@@ -208,9 +209,9 @@ private slots:
         QCOMPARE(printer.printed.size(), 0); // No prints nothing; the certificate is saved
         QVERIFY(!row(file("db/Diagnose.mdb"), "select * from diagnose where [key] = ?", {number + "02"}).isEmpty());
 
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listRow = 0;
-        for (int r = 1; r <= list.maxRows(); ++r)
+        for (int r = 1; r <= list.rowCount(); ++r)
             if (list.text(4, r) == number.left(4) + "-" + number.mid(4))
                 listRow = r;
         QVERIFY(listRow > 0);
@@ -228,6 +229,37 @@ private slots:
         QVERIFY(list.text(2, 1) >= list.text(2, filled)); // descending first
         window.issued()->SortListByColumn(2, 0);
         QVERIFY(list.text(2, 1) <= list.text(2, filled)); // then ascending
+    }
+
+    // The issued list shows its lines through the grid's row model: the layout sheet keeps what its file gave it.
+    void theIssuedListLeavesItsLayoutSheetAsLoaded()
+    {
+        ScriptedMessages messages;
+        FrmDiagnose2 window;
+        showActive(window);
+        Sheet layout;
+        QString error;
+        QVERIFY2(loadTabFile(layout, file("ss_tab/diaglist.ss2"), &error), qPrintable(error));
+        const int issued =
+            row(file("db/Diagnose.mdb"), "select count(*) as n from diagnose where sw = '02'").value("n").toInt();
+        QVERIFY(issued > 0);
+        window.SSTab1->setCurrentIndex(1);
+
+        auto *view = qobject_cast<SheetView *>(window.SSTab1->widget(1));
+        QVERIFY(view);
+        const int shown = issued + IssuedListColumns{}.spareRows;
+        QCOMPARE(view->model()->rowCount(), shown);
+        QCOMPARE(window.issued()->rowCount(), shown);
+        QVERIFY(!window.issued()->text(4, issued).isEmpty());
+        QVERIFY(window.issued()->text(4, issued + 1).isEmpty());
+        for (int col = 1; col <= layout.maxCols(); ++col)
+            QCOMPARE(view->model()->headerData(col - 1, Qt::Horizontal).toString(), layout.columnHeading(col));
+        const Sheet &sheet = window.issued()->sheet();
+        QCOMPARE(sheet.maxRows(), layout.maxRows());
+        QCOMPARE(sheet.lastFilledRow(), 0);
+        for (int col = 1; col <= layout.maxCols(); ++col)
+            for (int line = 1; line <= layout.maxRows(); ++line)
+                QVERIFY(sheet.format(col, line) == layout.format(col, line));
     }
 
     void deleteAsksAndAnEmptyChartAsksNothing()

@@ -221,9 +221,9 @@ private slots:
         FrmDIagnose17 window;
         showActive(window);
         window.SSTab1->setCurrentIndex(1);
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int nine = 0, ten = 0;
-        for (int r = 1; r <= list.maxRows(); ++r) {
+        for (int r = 1; r <= list.rowCount(); ++r) {
             if (list.text(4, r) == "2025-0009")
                 nine = r;
             if (list.text(4, r) == "2025-0010")

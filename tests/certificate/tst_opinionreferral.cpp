@@ -31,8 +31,8 @@ class TestOpinionReferral : public QObject {
     // Reopens a certificate of the window's kind from its issued list.
     static void reopen(CertificateWindow &window, const QString &yearNumber)
     {
-        Sheet &list = window.issued()->sheet();
-        for (int r = 1; r <= list.maxRows(); ++r)
+        IssuedListPanel &list = *window.issued();
+        for (int r = 1; r <= list.rowCount(); ++r)
             if (list.text(4, r) == yearNumber.left(4) + "-" + yearNumber.mid(4))
                 window.issued()->DiagListSpread_DblClick(1, r);
     }

@@ -101,9 +101,9 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Insert);
         QCOMPARE(records(m_chart), 1);
         window.SSTab1->setCurrentIndex(1);
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listed = 0;
-        for (int r = 1; r <= list.maxRows(); ++r)
+        for (int r = 1; r <= list.rowCount(); ++r)
             listed += list.text(2, r) == m_chart;
         QCOMPARE(listed, 1);
 

@@ -147,9 +147,9 @@ private slots:
 
         // The list shows the record once; deleting removes every row.
         window.SSTab1->setCurrentIndex(1);
-        Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listed = 0;
-        for (int r = 1; r <= list.maxRows(); ++r)
+        for (int r = 1; r <= list.rowCount(); ++r)
             listed += list.text(4, r) == yearNumber.left(4) + "-" + yearNumber.mid(4);
         QCOMPARE(listed, 1);
         messages.expect("를 지웁니다.", MessageAnswer::Yes);

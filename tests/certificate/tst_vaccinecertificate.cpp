@@ -135,9 +135,9 @@ private slots:
 
         // The save started a new patient; the issued list brings the certificate back with its PPD text.
         QVERIFY(window.txtPPD->text().isEmpty());
-        const Sheet &list = window.issued()->sheet();
+        IssuedListPanel &list = *window.issued();
         int listed = 0;
-        for (int r = 1; r <= list.maxRows(); ++r)
+        for (int r = 1; r <= list.rowCount(); ++r)
             if (list.text(4, r) == yearNumber.left(4) + "-" + yearNumber.mid(4))
                 listed = r;
         QVERIFY(listed > 0);

@@ -59,22 +59,30 @@ private slots:
     // Every case runs on both engines.
     void initTestCase_data() { TempClinic::addEngineRows(); }
 
-    // The issued lists read by kind: new databases carry the index, older ones get it on their first list.
+    // The issued lists read by kind: new databases carry the indexes, older ones get them on their first list.
     void theKindIndexComesWithNewDatabasesAndIsAddedToOldOnes()
     {
         StoreClinic store;
-        const auto hasIndex = [&] {
+        const auto columns = [](QStringList names) {
+            if (TempClinic::onServer())
+                for (QString &name : names)
+                    name = name.toLower();
+            return names;
+        };
+        const auto hasIndexes = [&] {
             Database db;
             db.open(store.file, Database::Mode::ReadOnly);
-            return db.indexColumns("Diagnose", "Sw") == QStringList{TempClinic::onServer() ? "sw" : "Sw"};
+            return db.indexColumns("Diagnose", "Sw") == columns({"Sw"})
+                   && db.indexColumns("Diagnose", "SwChart") == columns({"Sw", "tt10", "tt43", "tt2", "Yy", "No"});
         };
-        QVERIFY(hasIndex());
+        QVERIFY(hasIndexes());
         {
             Database db;
             QVERIFY(db.open(store.file, Database::Mode::ReadWrite));
             QCOMPARE(db.execute("drop index [Diagnose_Sw]"), 0);
+            QCOMPARE(db.execute("drop index [Diagnose_SwChart]"), 0);
         }
-        QVERIFY(!hasIndex());
+        QVERIFY(!hasIndexes());
         store.add("2026", "0007", "02", "김하나");
         store.add("2026", "0001", "04");
         const QVector<IssuedCertificate> issued = LoadIssuedCertificates("02");
@@ -83,7 +91,7 @@ private slots:
         QCOMPARE(issued.first().name, QStringLiteral("김하나"));
         QCOMPARE(issued.first().chart, QStringLiteral("1001"));
         QCOMPARE(issued.first().issueDate, QStringLiteral("2026-03-01"));
-        QVERIFY(hasIndex());
+        QVERIFY(hasIndexes());
     }
 
     void numbering_data()

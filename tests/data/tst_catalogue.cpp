@@ -179,10 +179,11 @@ private slots:
                 for (const IndexSpec &index : layout.indexes)
                     QVERIFY(names.contains(layout.tableName + u'_' + index.name));
                 // Beside the catalogued indexes, only those of the long reads: the certificates by kind (the
-                // issued lists) and by kind, year and number (the next number); the fees by own item, class and
-                // type in code order; the insured person's name; the appointments by date.
+                // issued lists), by kind, year and number (the next number) and by kind and chart (the standard
+                // issued list); the fees by own item, class and type in code order; the insured person's name; the
+                // appointments by date.
                 const QHash<int, QStringList> speed{
-                    {Table::Diagnose, {"Diagnose_Sw", "Diagnose_SwYearNo"}},
+                    {Table::Diagnose, {"Diagnose_Sw", "Diagnose_SwYearNo", "Diagnose_SwChart"}},
                     {Table::Medi, {"Medi_OwnCode", "Medi_ClassCode", "Medi_TypeCode"}},
                     {Table::Person, {"Person_InsuredName"}},
                     {Table::Reserve, {"reserve_Date"}}};

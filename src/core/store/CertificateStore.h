@@ -106,6 +106,10 @@ struct IssuedCertificate {
     QString name;
     QString yearNumber; // "YYYY-NNNN"
 };
+} // namespace qam
+// Moved in memory as a block when a list of tens of thousands grows.
+Q_DECLARE_TYPEINFO(qam::IssuedCertificate, Q_RELOCATABLE_TYPE);
+namespace qam {
 // Which stored columns a kind's list shows and how it is ordered.
 struct IssuedListColumns {
     QString dateColumn = QStringLiteral("tt43");

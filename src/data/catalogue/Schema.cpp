@@ -54,13 +54,16 @@ IndexSpec index(const char *name, std::initializer_list<const char *> fields)
 }
 
 // Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
-// are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year;
-// the fee searches narrow to the clinic's own items, a class or a type in code order; the patient search finds an
-// insured person's exact name; the appointment lists read a period.
+// are): the issued lists read every certificate of one kind, and the next number is the highest of a kind's year
+// (the standard issued list, by chart number, reads from its index alone, in its order, with no sort and no
+// look-up of each row); the fee searches narrow to the clinic's own items, a class or a type in code order; the
+// patient search finds an insured person's exact name; the appointment lists read a period.
 QList<IndexSpec> speedIndexes(const TableLayout &layout)
 {
     switch (layout.number) {
-    case Table::Diagnose: return {index("Sw", {"Sw"}), index("SwYearNo", {"Sw", "Yy", "No"})};
+    case Table::Diagnose:
+        return {index("Sw", {"Sw"}), index("SwYearNo", {"Sw", "Yy", "No"}),
+                index("SwChart", {"Sw", "tt10", "tt43", "tt2", "Yy", "No"})};
     case Table::Medi:
         return {index("OwnCode", {"Tn1", "Code"}), index("ClassCode", {"Br1", "Code"}), index("TypeCode", {"Br4", "Code"})};
     case Table::Person: return {index("InsuredName", {"Pnm5"})};

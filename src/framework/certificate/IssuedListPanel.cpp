@@ -21,6 +21,7 @@ bool nextSortAscending = false; // one order for every window: the first heading
 IssuedListPanel::IssuedListPanel(SheetView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     view->setSheet(&m_sheet);
+    view->setRowModel(&m_lines);
     connect(view, &SheetView::Click, this, &IssuedListPanel::SortListByColumn);
     connect(view, &SheetView::DblClick, this, &IssuedListPanel::DiagListSpread_DblClick);
 }
@@ -30,10 +31,22 @@ void IssuedListPanel::resetSortOrder()
     nextSortAscending = false;
 }
 
-Sheet &IssuedListPanel::sheet()
+QString IssuedListPanel::text(int col, int row)
 {
     showList();
-    return m_sheet;
+    return m_lines.text(col, row);
+}
+
+int IssuedListPanel::foreColour(int col, int row)
+{
+    showList();
+    return m_lines.foreColour(col, row);
+}
+
+int IssuedListPanel::rowCount()
+{
+    showList();
+    return m_lines.rowCount();
 }
 
 void IssuedListPanel::LoadIssuedList(const QString &kind)
@@ -53,34 +66,32 @@ void IssuedListPanel::showList()
 void IssuedListPanel::readList()
 {
     m_due = false;
-    const QString kind = m_kind;
-    m_sheet.clearBlockText(-1, -1, -1, -1);
     if (m_sheet.maxCols() < copiesCol) {
         // Without its layout file, or with a clinic's copy older than the archive, the list still works.
         m_sheet.setMaxCols(copiesCol);
         m_sheet.setText(copiesCol, 0, QStringLiteral("사본"));
     }
-    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(kind, m_columns);
-    m_copies = Archive::ArchivedCopiesOf(kind);
-    m_sheet.setMaxRows(int(issued.size()) + m_columns.spareRows);
+    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(m_kind, m_columns);
+    m_copies = Archive::ArchivedCopiesOf(m_kind);
     QVector<QStringList> rows;
     rows.reserve(issued.size());
-    for (int line : std::as_const(m_failedLines))
-        m_sheet.setForeColour(copiesCol, line, 0);
-    m_failedLines.clear();
+    QList<int> failedLines; // lines whose newest print failed, shown in red
     for (const IssuedCertificate &certificate : issued) {
+        // A clinic without archived copies (or before its first print) looks up none.
         const QVector<ArchivedCopy> copies =
-            m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber, certificate.chart));
+            m_copies.isEmpty() ? QVector<ArchivedCopy>()
+                               : m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber,
+                                                                 certificate.chart));
         rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber, copiesText(copies)});
         if (!copies.isEmpty() && copies.constLast().outcome == QStringLiteral("failed"))
-            m_failedLines.append(int(rows.size()));
+            failedLines.append(int(rows.size()));
     }
-    m_sheet.setRowTexts(dateCol, 1, rows);
-    for (int line : std::as_const(m_failedLines))
-        m_sheet.setForeColour(copiesCol, line, failedColour);
-    if (!m_failedLines.isEmpty() && m_sheet.columnWidth(copiesCol) < failedColumnWidth)
+    m_lines.setRows(std::move(rows), m_columns.spareRows);
+    for (int line : std::as_const(failedLines))
+        m_lines.setRowColour(line, failedColour);
+    if (!failedLines.isEmpty() && m_sheet.columnWidth(copiesCol) < failedColumnWidth)
         m_sheet.setColumnWidth(copiesCol, failedColumnWidth); // "1부 실패 1" shows whole
-    m_sheet.setActiveCell(1, 1);
+    m_view->setCurrentIndex(m_lines.cellIndex(1, 1));
 }
 
 QString IssuedListPanel::copiesText(const QVector<ArchivedCopy> &copies)
@@ -102,22 +113,19 @@ void IssuedListPanel::SortListByColumn(int col, int row)
     if (row != 0 || col < 1 || !m_columns.headingSorts)
         return;
     showList();
-    int filled = 0;
-    while (filled < m_sheet.maxRows() && !m_sheet.text(dateCol, filled + 1).trimmed().isEmpty())
-        ++filled;
-    if (filled < 2)
+    if (m_lines.lineCount() < 2)
         return;
     const bool ascending = nextSortAscending;
     nextSortAscending = !nextSortAscending;
-    m_sheet.sortBlock(1, 1, m_sheet.maxCols(), filled, col, ascending);
+    m_lines.sortRows(col, ascending);
 }
 
 void IssuedListPanel::DiagListSpread_DblClick(int col, int row)
 {
     if (row < 1)
         return;
-    const QString chart = m_sheet.text(chartCol, row).trimmed();
-    const QString number = m_sheet.text(numberCol, row).trimmed();
+    const QString chart = m_lines.text(chartCol, row).trimmed();
+    const QString number = m_lines.text(numberCol, row).trimmed();
     if (col == copiesCol) {
         if (const QString key = copyKeyOfLine(row); m_copies.contains(key))
             openCopy(key);
@@ -129,8 +137,8 @@ void IssuedListPanel::DiagListSpread_DblClick(int col, int row)
 
 QString IssuedListPanel::copyKeyOfLine(int row) const
 {
-    const QString number = m_keyedByChart ? QString() : m_sheet.text(numberCol, row).trimmed();
-    return Archive::copyKey(number, m_sheet.text(chartCol, row).trimmed());
+    const QString number = m_keyedByChart ? QString() : m_lines.text(numberCol, row).trimmed();
+    return Archive::copyKey(number, m_lines.text(chartCol, row).trimmed());
 }
 
 void IssuedListPanel::openCopy(const QString &copyKey)

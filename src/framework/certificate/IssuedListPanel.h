@@ -2,6 +2,7 @@
 
 #include "core/archive/CertificateArchive.h"
 #include "core/store/CertificateStore.h"
+#include "framework/sheet/RowListModel.h"
 #include "framework/sheet/Sheet.h"
 
 #include <QHash>
@@ -15,8 +16,8 @@ class SheetView;
 // year-number, and how many copies of it the archive keeps. A click on the heading sorts by that column, descending
 // and ascending in turn (one order for all windows); a double click on a row asks to reopen that certificate, on
 // its copies opens the newest copy. A kind may have tens of thousands of
-// certificates, so the list is read when it is first looked at (the tab shown, the sheet asked for), not each
-// time the window resets.
+// certificates, so the list is read when it is first looked at (the tab shown, a line asked for), not each
+// time the window resets, and its lines are kept as rows of texts shown through a row model, not as sheet cells.
 class IssuedListPanel : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +27,12 @@ public:
     // A kind kept one record per chart: its copies are the chart's, whatever number its row holds.
     void setKeyedByChart(bool keyed) { m_keyedByChart = keyed; }
 
-    // The list, read first if it is due.
-    Sheet &sheet();
+    // The list's layout: headings, column widths, fonts (the layout file loads into it). The lines are not in it.
+    Sheet &sheet() { return m_sheet; }
+    // The list as the grid shows it, read first if it is due: (col, row) from 1; the blank lines below read empty.
+    QString text(int col, int row);
+    int foreColour(int col, int row); // a Windows colour value
+    int rowCount();                   // the grid's lines, the blank ones below the list included
     // Makes the list due for the kind; it is read at once when it shows.
     void LoadIssuedList(const QString &kind);
     void showList(); // reads the list when it is due
@@ -50,12 +55,12 @@ private:
 
     SheetView *m_view = nullptr;
     Sheet m_sheet;
+    RowListModel m_lines{&m_sheet};
     QString m_kind;
     IssuedListColumns m_columns;
     bool m_due = false;
     bool m_keyedByChart = false;
     QHash<QString, QVector<ArchivedCopy>> m_copies; // the archive's copies by Archive::copyKey, oldest first
-    QList<int> m_failedLines;                       // lines whose newest print failed, shown in red
 };
 
 } // namespace qam

@@ -14,7 +14,9 @@ bool isTicked(const QString &text)
     return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-Qt::Alignment alignmentOf(const CellFormat &format)
+} // namespace
+
+Qt::Alignment cellAlignment(const CellFormat &format)
 {
     const Qt::Alignment horizontal = format.hAlign == HAlign::Left     ? Qt::AlignLeft
                                      : format.hAlign == HAlign::Centre ? Qt::AlignHCenter
@@ -24,8 +26,6 @@ Qt::Alignment alignmentOf(const CellFormat &format)
                                                                      : Qt::AlignBottom;
     return horizontal | vertical;
 }
-
-} // namespace
 
 SheetTableModel::SheetTableModel(Sheet *sheet, QObject *parent) : QAbstractTableModel(parent), m_sheet(sheet)
 {
@@ -80,7 +80,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     case Qt::FontRole:
         return cellFont(*m_sheet, format);
     case Qt::TextAlignmentRole:
-        return int(alignmentOf(format));
+        return int(cellAlignment(format));
     case CellTypeRole:
         return int(format.type);
     case ItemsRole:

@@ -9,6 +9,9 @@
 
 namespace qam {
 
+// How a cell's text is aligned on screen.
+Qt::Alignment cellAlignment(const CellFormat &format);
+
 // A sheet as an item model for views: model row r, column c is the sheet's cell (c + 1, r + 1); the heading row
 // and column become the header data. Edits through the model (a user typing, ticking a check box) respect the
 // cell's lock, type and edit length, and are reported with cellEdited.

@@ -1,5 +1,6 @@
 #include "framework/sheet/SheetView.h"
 
+#include "framework/sheet/RowListModel.h"
 #include "framework/sheet/Sheet.h"
 #include "framework/sheet/SheetCellDelegate.h"
 #include "framework/sheet/SheetTableModel.h"
@@ -35,6 +36,9 @@ void SheetView::setSheet(Sheet *sheet)
 {
     if (m_sheet)
         disconnect(m_sheet, nullptr, this, nullptr);
+    if (m_rowModel)
+        disconnect(m_rowModel, nullptr, this, nullptr);
+    m_rowModel = nullptr;
     SheetTableModel *old = m_model;
     m_sheet = sheet;
     m_model = new SheetTableModel(sheet, this);
@@ -48,6 +52,23 @@ void SheetView::setSheet(Sheet *sheet)
     connect(sheet, &Sheet::structureChanged, this, &SheetView::applyGeometry);
     connect(sheet, &Sheet::activeCellChanged, this, &SheetView::followActiveCell);
     applyGeometry();
+}
+
+void SheetView::setRowModel(RowListModel *rows)
+{
+    if (m_rowModel)
+        disconnect(m_rowModel, nullptr, this, nullptr);
+    m_rowModel = rows;
+    setModel(rows ? static_cast<QAbstractItemModel *>(rows) : m_model);
+    // A new model, and each new list in it, gives the headers new sections of the default size.
+    if (rows)
+        connect(rows, &QAbstractItemModel::modelReset, this, &SheetView::applyGeometry);
+    applyGeometry();
+}
+
+QModelIndex SheetView::cellIndex(int col, int row) const
+{
+    return model() ? model()->index(row - 1, col - 1) : QModelIndex();
 }
 
 int SheetView::activeCol() const
@@ -100,7 +121,7 @@ void SheetView::applyGeometry()
 
 void SheetView::followActiveCell(int col, int row)
 {
-    const QModelIndex index = m_model->cellIndex(col, row);
+    const QModelIndex index = cellIndex(col, row);
     if (index.isValid() && index != currentIndex())
         setCurrentIndex(index);
 }
@@ -154,7 +175,7 @@ void SheetView::moveToNextLine()
     // After the line's last input cell the next line starts at its first, as a typewriter's return does; from
     // any other cell Enter goes straight down.
     const bool lastOfLine = firstInputCol(edited, col + 1) == 0;
-    setCurrentIndex(m_model->cellIndex(!lastOfLine && takesInput(col, row) ? col : firstInputCol(row), row));
+    setCurrentIndex(cellIndex(!lastOfLine && takesInput(col, row) ? col : firstInputCol(row), row));
 }
 
 int SheetView::firstInputCol(int row, int from) const
@@ -172,7 +193,7 @@ bool SheetView::takesInput(int col, int row) const
     const std::optional<CellSpan> span = m_sheet->spanAt(col, row);
     if (span && (span->col != col || span->row != row))
         return false;
-    const Qt::ItemFlags flags = m_model->flags(m_model->cellIndex(col, row));
+    const Qt::ItemFlags flags = model()->flags(cellIndex(col, row));
     return flags & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
 }
 
@@ -180,7 +201,7 @@ void SheetView::enterAtFirstInputCell()
 {
     for (int row = 1; m_sheet && row <= m_sheet->maxRows(); ++row)
         if (const int col = firstInputCol(row)) {
-            setCurrentIndex(m_model->cellIndex(col, row));
+            setCurrentIndex(cellIndex(col, row));
             return;
         }
 }
@@ -217,7 +238,8 @@ void SheetView::currentChanged(const QModelIndex &current, const QModelIndex &pr
     const int row = SheetTableModel::rowOf(current);
     if (previous.isValid())
         emit LeaveCell(SheetTableModel::colOf(previous), SheetTableModel::rowOf(previous), col, row);
-    if (m_sheet)
+    // A row model's lines are not the sheet's cells: the sheet's active cell stays within its own.
+    if (m_sheet && !m_rowModel)
         m_sheet->setActiveCell(col, row);
 }
 

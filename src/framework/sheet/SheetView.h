@@ -8,6 +8,7 @@
 
 namespace qam {
 
+class RowListModel;
 class SheetTableModel;
 
 // The grid the windows show: a sheet's cells with their texts, colours, fonts, alignment, spans and sizes
@@ -23,6 +24,9 @@ public:
     // The view does not own the sheet.
     void setSheet(Sheet *sheet);
     Sheet *sheet() const { return m_sheet; }
+    // Shows a long read-only list's lines instead of the sheet's cells; the sheet set before still gives the grid
+    // its headings, column widths, fonts and row height. Until the next setSheet. The view does not own the model.
+    void setRowModel(RowListModel *rows);
     SheetTableModel *sheetModel() const { return m_model; }
     // The current cell; (0, 0) when there is none.
     int activeCol() const;
@@ -59,11 +63,14 @@ private:
     void applyGeometry();
     void followActiveCell(int col, int row);
     void moveToNextLine();
+    // The index of the cell (col, row) in the model shown.
+    QModelIndex cellIndex(int col, int row) const;
     // The first column from `from` on where line `row` takes input; 0 when none does.
     int firstInputCol(int row, int from = 1) const;
 
     QPointer<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;
+    QPointer<RowListModel> m_rowModel; // shown instead of m_model when set
     bool m_keySuppressed = false;
     QSet<int> m_sizedRows; // rows given a height of their own at the last layout
 };
