@@ -176,11 +176,9 @@ public:
 
     bool read(const QString &month, QVector<HistoryRow> &rows)
     {
-        const QString file = chartDatabase(month);
-        if (!Database::exists(file))
-            return false;
+        // Opening tells a month without a database (it never creates one).
         Database db;
-        if (!db.open(file, Database::Mode::ReadOnly))
+        if (!db.open(chartDatabase(month), Database::Mode::ReadOnly))
             return false;
         for (Section section : sectionsOf(m_filters.content)) {
             switch (section) {
