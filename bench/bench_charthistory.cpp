@@ -1,6 +1,10 @@
 // The chart history "3. All" of a regular patient over the large clinic's 120 monthly charts, beside the same
-// reads (per month: the diagnoses, the notes and the slips of the patient) done directly with SQLite. Both keep
-// their connections from one view to the next.
+// reads (per month: the diagnoses, the notes and the slips of the patient, the columns the history shows) done
+// directly with SQLite:
+// - ChartHistoryAll: a view repeated in one process; both keep their connections from one view to the next.
+// - ChartHistoryFirstView: the first view of a fresh process (qam_chart_history_once), both sides paying the same
+//   process start and configuration load.
+#include "ChartHistoryFloor.h"
 #include "LargeClinic.h"
 
 #include "framework/chart/ChartHistory.h"
@@ -8,104 +12,69 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include <sys/resource.h>
 
 namespace {
 
-// A generated clinic's first patient comes every month.
-const QString &regular()
-{
-    static const QString chart = QStringLiteral("100001");
-    return chart;
-}
-
 const QVector<qam::Visit> &visits()
 {
-    static const QVector<qam::Visit> list = qam::LoadVisitHistory(regular());
+    static const QVector<qam::Visit> list = qam::LoadVisitHistory(bench::regularPatient());
     return list;
 }
 
 void chartHistoryAll(benchmark::State &state)
 {
-    const QString latest = qam::LatestVisitMonth(QDate::currentDate().toString("yyyyMMdd"), visits());
+    const QString latest = bench::latestMonth(visits());
     for (auto _ : state) {
-        const QVector<qam::HistoryRow> rows = qam::ChartHistoryRows(latest, regular(), visits(), {3, 0, 0});
+        const QVector<qam::HistoryRow> rows = qam::ChartHistoryRows(latest, bench::regularPatient(), visits(), {3, 0, 0});
         benchmark::DoNotOptimize(rows.size());
     }
-    std::set<QString> months;
-    for (const qam::Visit &v : visits())
-        months.insert(v.date.left(7));
-    state.counters["months"] = double(months.size());
+    state.counters["months"] = double(bench::visitedMonths(visits()).size());
 }
 
-// One month's file with its three statements, opened and prepared at the first read and kept.
-struct MonthFile {
-    sqlite3 *db = nullptr;
-    sqlite3_stmt *statements[3] = {};
-};
-
-int readAll(sqlite3_stmt *stmt, const std::string &code)
-{
-    sqlite3_bind_text(stmt, 1, code.c_str(), int(code.size()), SQLITE_STATIC);
-    int rows = 0;
-    std::vector<std::string> row;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        row.clear();
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const unsigned char *text = sqlite3_column_text(stmt, c);
-            row.emplace_back(text ? reinterpret_cast<const char *>(text) : "");
-        }
-        benchmark::DoNotOptimize(row);
-    }
-    sqlite3_reset(stmt);
-    return rows;
-}
-
-// The same reads as a careful programmer writes them: each month's connection kept, its statements prepared
-// once, reset and re-bound, every column copied into strings.
 void directReads(benchmark::State &state)
 {
-    static const char *const sql[3] = {"SELECT * FROM dis WHERE code = ? ORDER BY sw",
-                                       "SELECT * FROM present WHERE code = ? ORDER BY code, rowid",
-                                       "SELECT * FROM slip WHERE code = ? ORDER BY code, rowid"};
-    std::set<std::string, std::greater<>> months; // the visited months, newest first
-    for (const qam::Visit &v : visits())
-        months.insert((v.date.mid(2, 2) + v.date.mid(5, 2)).toStdString());
-    const std::string code = regular().toStdString();
-    const std::string folder = bench::localPath("chart").toStdString();
-    std::map<std::string, MonthFile> files;
+    const std::vector<std::string> months = bench::visitedMonths(visits());
+    bench::SqliteHistoryFloor floor(bench::localPath("chart").toStdString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(floor.read(months, bench::regularPatient().toStdString()));
+}
+
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// One history in a fresh process; the child's CPU time is reported beside the wall time.
+void firstView(benchmark::State &state, const char *mode)
+{
+    const QString once = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qam_chart_history_once"));
+    const QStringList arguments = QStringList{QString::fromLatin1(mode), QStringLiteral("sqlite"), bench::latestMonth(visits())}
+                                  + bench::visitDates(visits());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QAM_BENCH_CLINIC"), bench::largeClinicRoot());
+    environment.remove(QStringLiteral("QAM_BENCH_SERVER"));
+    const double cpuBefore = childCpuMs();
     for (auto _ : state) {
-        for (const std::string &month : months) {
-            MonthFile &file = files[month];
-            if (!file.db) {
-                const std::string path = folder + "/Cht" + month + ".mdb";
-                if (sqlite3_open_v2(path.c_str(), &file.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-                    continue;
-                for (int s = 0; s < 3; ++s)
-                    sqlite3_prepare_v2(file.db, sql[s], -1, &file.statements[s], nullptr);
-            }
-            for (sqlite3_stmt *statement : file.statements)
-                readAll(statement, code);
-        }
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(once, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            state.SkipWithError(qPrintable(QStringLiteral("the child failed: ") + QString::fromLocal8Bit(process.readAllStandardError())));
     }
-    for (auto &[month, file] : files) {
-        for (sqlite3_stmt *statement : file.statements)
-            sqlite3_finalize(statement);
-        sqlite3_close(file.db);
-    }
+    state.counters["child_cpu_ms"] = benchmark::Counter((childCpuMs() - cpuBefore) / double(state.iterations()));
 }
 
 } // namespace
 
-BENCHMARK(chartHistoryAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(directReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(chartHistoryAll)->Name("Pair/ChartHistoryAll/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directReads)->Name("Pair/ChartHistoryAll/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, program, "program")->Name("Pair/ChartHistoryFirstView/program")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(firstView, floor, "floor")->Name("Pair/ChartHistoryFirstView/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

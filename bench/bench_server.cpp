@@ -1,8 +1,10 @@
 // The clinic's PostgreSQL server (QAM_BENCH_SERVER: a connection to a copy of the large clinic made with
 // "qamdb copy"): the record layer, chart number Enter in the general certificate and the chart history over
-// every month, each beside the same reads done directly with libpq as a careful programmer would: one connection
-// kept, each statement prepared once, every column of every row copied into strings.
+// every month (repeated in one process, and the first view of a fresh process), each beside the same reads done
+// directly with libpq as a careful programmer would: one connection kept, each statement prepared once, every
+// column of every row copied into strings.
 #include "ChartEnter.h"
+#include "ChartHistoryFloor.h"
 #include "LargeClinic.h"
 
 #include "core/RecordLayer.h"
@@ -13,11 +15,13 @@
 #include "framework/patient/PatientIdentification.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <sys/resource.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -117,42 +121,64 @@ void directWindowReads(benchmark::State &state)
 
 const QVector<qam::Visit> &visits()
 {
-    static const QVector<qam::Visit> list = qam::LoadVisitHistory(QStringLiteral("100001"));
+    static const QVector<qam::Visit> list = qam::LoadVisitHistory(bench::regularPatient());
     return list;
 }
 
 void chartHistoryAll(benchmark::State &state)
 {
-    const QString latest = qam::LatestVisitMonth(QDate::currentDate().toString("yyyyMMdd"), visits());
+    const QString latest = bench::latestMonth(visits());
     for (auto _ : state)
-        benchmark::DoNotOptimize(qam::ChartHistoryRows(latest, QStringLiteral("100001"), visits(), {3, 0, 0}).size());
+        benchmark::DoNotOptimize(qam::ChartHistoryRows(latest, bench::regularPatient(), visits(), {3, 0, 0}).size());
 }
 
 void directChartHistory(benchmark::State &state)
 {
-    std::set<std::string, std::greater<>> months;
-    for (const qam::Visit &v : visits())
-        months.insert((v.date.mid(2, 2) + v.date.mid(5, 2)).toStdString());
-    Direct direct;
+    const std::vector<std::string> months = bench::visitedMonths(visits());
+    bench::ServerHistoryFloor direct(qgetenv("QAM_BENCH_SERVER").toStdString());
     for (auto _ : state)
-        for (const std::string &month : months) {
-            const std::string schema = "chart_cht" + month;
-            direct.read("SELECT * FROM " + schema + ".dis WHERE code = $1 ORDER BY sw", {"100001"});
-            direct.read("SELECT * FROM " + schema + ".present WHERE code = $1 ORDER BY code, qam_rowid", {"100001"});
-            direct.read("SELECT * FROM " + schema + ".slip WHERE code = $1 ORDER BY code, qam_rowid", {"100001"});
-        }
+        benchmark::DoNotOptimize(direct.read(months, bench::regularPatient().toStdString()));
+}
+
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// One history in a fresh process (a new connection included); the child's CPU time is reported beside the wall
+// time, the server's own is in neither.
+void firstView(benchmark::State &state, const char *mode)
+{
+    const QString once = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qam_chart_history_once"));
+    const QStringList arguments = QStringList{QString::fromLatin1(mode), QStringLiteral("server"), bench::latestMonth(visits())}
+                                  + bench::visitDates(visits());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QAM_BENCH_CLINIC"), bench::largeClinicRoot());
+    const double cpuBefore = childCpuMs();
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(once, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            state.SkipWithError(qPrintable(QStringLiteral("the child failed: ") + QString::fromLocal8Bit(process.readAllStandardError())));
+    }
+    state.counters["child_cpu_ms"] = benchmark::Counter((childCpuMs() - cpuBefore) / double(state.iterations()));
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(serverFind, person, qam::Table::Person, "db/Person.mdb", "Person", "Code");
-BENCHMARK_CAPTURE(directFind, person, "db/Person.mdb", "Person", "Code");
-BENCHMARK_CAPTURE(serverFind, diagnose, qam::Table::Diagnose, "db/Diagnose.mdb", "Diagnose", "Key");
-BENCHMARK_CAPTURE(directFind, diagnose, "db/Diagnose.mdb", "Diagnose", "Key");
-BENCHMARK(bench::windowFill)->Name("windowFill")->Unit(benchmark::kMillisecond);
-BENCHMARK(directWindowReads)->Unit(benchmark::kMillisecond);
-BENCHMARK(chartHistoryAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(directChartHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(serverFind, person, qam::Table::Person, "db/Person.mdb", "Person", "Code")->Name("Pair/ServerFindPerson/program");
+BENCHMARK_CAPTURE(directFind, person, "db/Person.mdb", "Person", "Code")->Name("Pair/ServerFindPerson/floor");
+BENCHMARK_CAPTURE(serverFind, diagnose, qam::Table::Diagnose, "db/Diagnose.mdb", "Diagnose", "Key")->Name("Pair/ServerFindDiagnose/program");
+BENCHMARK_CAPTURE(directFind, diagnose, "db/Diagnose.mdb", "Diagnose", "Key")->Name("Pair/ServerFindDiagnose/floor");
+BENCHMARK(bench::windowFill)->Name("Pair/ServerChartEnter/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directWindowReads)->Name("Pair/ServerChartEnter/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(chartHistoryAll)->Name("Pair/ServerChartHistoryAll/program")->Unit(benchmark::kMillisecond);
+BENCHMARK(directChartHistory)->Name("Pair/ServerChartHistoryAll/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstView, program, "program")->Name("Pair/ServerChartHistoryFirstView/program")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(firstView, floor, "floor")->Name("Pair/ServerChartHistoryFirstView/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

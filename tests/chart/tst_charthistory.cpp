@@ -288,6 +288,24 @@ private slots:
         QCOMPARE(rows[0].text[4], QStringLiteral("혼자"));
     }
 
+    // A month's chart made by an older version may lack columns the history shows: the month is read with the
+    // columns it has, the missing ones empty.
+    void aMonthLackingColumnsIsReadWithThoseItHas()
+    {
+        ChartClinic clinic;
+        clinic.disease("2612", "J00");
+        clinic.slip("20261205", {{"MED1", 14}});
+        clinic.run("2612", "alter table dis drop column nm1", {});
+        clinic.run("2612", "alter table slip drop column yb1", {});
+        const QVector<HistoryRow> rows = ChartHistoryRows("202612", chart, {visit("2026-12-05")}, {0, 0, 0});
+        QCOMPARE(kinds(rows), QStringLiteral("ABE"));
+        QCOMPARE(rows[0].text[0], QStringLiteral("J00"));
+        QCOMPARE(rows[0].text[4], QString());
+        QCOMPARE(rows[2].text[0], QStringLiteral("MED1"));
+        QCOMPARE(rows[2].text[5], QStringLiteral("1"));
+        QCOMPARE(rows[2].text[7], QString());
+    }
+
     void missingMonthsAndNoChartShowNothing()
     {
         ChartClinic clinic;

@@ -416,6 +416,49 @@ private slots:
         QVERIFY(db.beginTransaction(false)); // a plain read transaction is allowed
         QVERIFY(db.commit());
     }
+    // A table's layout is what its own database gives for it: a database laid out otherwise is not taken for one
+    // alike, a column another connection adds is seen at the next open, and the row number never shows as a
+    // field. A query names its columns before its first row.
+    void layoutsAreReadFromTheTableItself()
+    {
+        ENGINE_CLINIC(clinic);
+        const QString plain = clinic.createDatabase(QStringLiteral("db/Plain.mdb"), QStringLiteral("Dis"));
+        const QString wider = clinic.createDatabase(QStringLiteral("db/Wider.mdb"), QStringLiteral("Dis"));
+        {
+            Database db;
+            QVERIFY(db.open(wider, Database::Mode::ReadWrite));
+            QVERIFY(db.execute(QStringLiteral("alter table dis add column extra text")) >= 0);
+        }
+        const auto lowered = [](const QStringList &names) {
+            QStringList lower;
+            for (const QString &name : names)
+                lower << name.toLower();
+            return lower;
+        };
+        const auto fieldsOf = [&](Database &db) {
+            TableRecordSet rows(db);
+            return rows.open(QStringLiteral("Dis")) ? lowered(rows.fieldNames()) : QStringList{QStringLiteral("<none>")};
+        };
+        Database plainDb, widerDb;
+        QVERIFY(plainDb.open(plain, Database::Mode::ReadOnly) && widerDb.open(wider, Database::Mode::ReadOnly));
+        const QStringList plainFields = fieldsOf(plainDb);
+        QVERIFY2(plainFields.contains(QStringLiteral("nmk")) && !plainFields.contains(QStringLiteral("extra")),
+                 qPrintable(plainFields.join(u',')));
+        QCOMPARE(fieldsOf(widerDb), plainFields + QStringList{QStringLiteral("extra")});
+        for (const QStringList &fields : {plainFields, fieldsOf(widerDb)})
+            QVERIFY(!fields.contains(QStringLiteral("rowid")) && !fields.contains(PgConnections::rowidColumn()));
+
+        // Another connection to the same database changes the table while this one holds its layout.
+        Database writer;
+        QVERIFY(writer.open(plain, Database::Mode::ReadWrite));
+        QVERIFY(onServer() ? writer.serverConnection() != plainDb.serverConnection() : writer.handle() != plainDb.handle());
+        QVERIFY(writer.execute(QStringLiteral("alter table dis add column later text")) >= 0);
+        QCOMPARE(fieldsOf(plainDb), plainFields + QStringList{QStringLiteral("later")});
+        Query query(plainDb);
+        QVERIFY(query.exec(QStringLiteral("select * from dis")));
+        QCOMPARE(lowered(query.columnNames()), plainFields + QStringList{QStringLiteral("later")});
+        QCOMPARE(query.column(QStringLiteral("LATER")), int(plainFields.size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEngine)

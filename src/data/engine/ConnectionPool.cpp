@@ -282,6 +282,34 @@ QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, boo
     return values;
 }
 
+namespace {
+// The columns a "select *" of the table gives, in order, as SQLite prepares it; empty when there is no such
+// table, `failed` when the file could not be read (the connection then holds the error). The statement is stepped
+// (it reads no row): a step sees a layout another connection changed and prepares the statement again, where the
+// connection's copy of the schema would still show the old one.
+QStringList selectedColumns(sqlite3 *handle, const QString &table, bool *failed)
+{
+    QStringList names;
+    const QByteArray sql = QStringLiteral("select * from [%1] limit 0").arg(table).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
+    if (rc == SQLITE_OK && statement)
+        rc = sqlite3_step(statement);
+    *failed = rc != SQLITE_DONE && rc != SQLITE_ROW;
+    if (*failed) {
+        *failed = !(rc == SQLITE_ERROR && qstrncmp(sqlite3_errmsg(handle), "no such table", 13) == 0);
+        sqlite3_finalize(statement);
+        return names;
+    }
+    const int count = sqlite3_column_count(statement);
+    names.reserve(count);
+    for (int column = 0; column < count; ++column)
+        names.append(QString::fromUtf8(sqlite3_column_name(statement, column)));
+    sqlite3_finalize(statement);
+    return names;
+}
+} // namespace
+
 TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
 {
     Connection *connection = pool().find(handle);
@@ -292,7 +320,7 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
             return *kept;
         }
     }
-    const QStringList names = pragmaColumn(handle, QStringLiteral("PRAGMA table_info([%1])").arg(table), 1, failed);
+    const QStringList names = selectedColumns(handle, table, failed);
     // Files of one kind (the monthly charts) lay a table out alike: they share one copy of its layout, which also
     // lets a reader tell at once that a layout is the one it has seen.
     for (const auto &other : pool().connections) {

@@ -32,12 +32,12 @@ sqlite3_stmt *takeStatement(sqlite3 *handle, const QByteArray &sql);
 // pooled or one is kept already.
 void keepStatement(sqlite3 *handle, const QByteArray &sql, sqlite3_stmt *statement);
 
-// One column of a PRAGMA's rows (a table's columns, an index's fields), read once per connection. `failed` tells
+// One column of a PRAGMA's rows (an index's fields), read once per connection. `failed` tells
 // a PRAGMA SQLite could not run (the file is no database); the connection then holds the error.
 QStringList pragmaColumn(sqlite3 *handle, const QString &pragma, int column, bool *failed = nullptr);
 
-// A table's columns, read once per connection; empty when there is no such table, `failed` when SQLite could not
-// read the file.
+// A table's columns as "select *" gives them, told by the prepared statement (nothing is read), once per
+// connection; empty when there is no such table, `failed` when SQLite could not read the file.
 TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed);
 
 // After a change of the file's layout (CREATE, DROP, ALTER) through `handle`: every connection to the file reads

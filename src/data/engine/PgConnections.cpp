@@ -23,6 +23,7 @@ struct Connection {
     QString schema;
     // Prepared per schema: "select *" of a table of the same name in another schema has other columns.
     QHash<QByteArray, Prepared> statements;
+    QHash<QByteArray, QStringList> described; // the columns of a prepared statement, by its name
     QHash<QString, TableColumns> tables;  // by schema and lower-case table name
     QHash<QString, QStringList> indexes; // by schema and lower-case index name
     QSet<QString> schemas;               // known to exist (a missing one is asked again: it may come)
@@ -140,7 +141,7 @@ PGresult *run(PGconn *handle, const QString &sql, const QStringList &values)
     const ExecStatusType status = PQresultStatus(result);
     const QString head = sql.trimmed().left(6).toUpper();
     if (head == QStringLiteral("CREATE") || head.startsWith(QStringLiteral("DROP")) || head == QStringLiteral("ALTER "))
-        forgetLayouts(handle);
+        forgetLayoutsEverywhere();
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     keepError(handle, result);
@@ -153,11 +154,16 @@ bool schemaExists(PGconn *handle, const QString &schema)
     Connection *connection = find(handle);
     if (connection && connection->schemas.contains(schema))
         return true;
-    PGresult *result = run(handle, QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = $1"), {schema});
-    const bool exists = result && PQntuples(result) > 0;
+    // One question learns every schema of the database: a chart history over ten years opens 120 of them.
+    PGresult *result = run(handle, QStringLiteral("SELECT nspname FROM pg_namespace"));
+    bool exists = false;
+    for (int row = 0; result && row < PQntuples(result); ++row) {
+        const QString name = QString::fromUtf8(PQgetvalue(result, row, 0));
+        exists = exists || name == schema;
+        if (connection)
+            connection->schemas.insert(name);
+    }
     PQclear(result);
-    if (exists && connection)
-        connection->schemas.insert(schema);
     return exists;
 }
 
@@ -282,7 +288,7 @@ Prepared prepared(PGconn *handle, const QString &sql)
     if (const auto kept = connection->statements.constFind(key); kept != connection->statements.cend())
         return *kept;
     Prepared statement;
-    const QString head = sql.simplified().toUpper();
+    const QString head = sql.trimmed().left(24).toUpper().simplified();
     const QString translated = isLockingBegin(head) ? QStringLiteral("BEGIN")
                                             : translateCounting(sql, &statement.parameters, connection->schema);
     const QByteArray name = "qam" + QByteArray::number(connection->statements.size() + 1);
@@ -293,18 +299,28 @@ Prepared prepared(PGconn *handle, const QString &sql)
         return {};
     }
     PQclear(result);
-    // What a read gives back is known once prepared, as SQLite tells it (callers look at the columns before the
-    // first row).
-    if (head.startsWith(QStringLiteral("SELECT")) || head.startsWith(QStringLiteral("WITH"))
-        || head.startsWith(QStringLiteral("VALUES"))) {
-        result = PQdescribePrepared(handle, name.constData());
-        for (int column = 0; column < PQnfields(result); ++column)
-            statement.columns.append(QString::fromUtf8(PQfname(result, column)));
-        PQclear(result);
-    }
     statement.name = name;
     connection->statements.insert(key, statement);
     return statement;
+}
+
+QStringList describedColumns(PGconn *handle, const QByteArray &name, const PGresult *rows)
+{
+    Connection *connection = find(handle);
+    if (!connection)
+        return {};
+    if (const auto kept = connection->described.constFind(name); kept != connection->described.cend())
+        return *kept;
+    PGresult *description = rows ? nullptr : PQdescribePrepared(handle, name.constData());
+    const PGresult *result = rows ? rows : description;
+    QStringList columns;
+    for (int column = 0; column < PQnfields(result); ++column)
+        columns.append(QString::fromUtf8(PQfname(result, column)));
+    const bool described = rows || PQresultStatus(description) == PGRES_COMMAND_OK;
+    PQclear(description);
+    if (described)
+        connection->described.insert(name, columns);
+    return columns;
 }
 
 void keepError(PGconn *handle, int code, const QString &detail)
@@ -356,19 +372,14 @@ ServerError lastError(PGconn *handle)
     return connection ? connection->error : ServerError{sqliteCantOpen, QStringLiteral("no connection"), true, {}};
 }
 
-void forgetLayouts(PGconn *handle)
+void forgetLayoutsEverywhere()
 {
-    if (Connection *connection = find(handle)) {
+    for (const auto &connection : pool()) {
         connection->tables.clear();
         connection->indexes.clear();
         connection->schemas.clear();
+        connection->described.clear();
     }
-}
-
-void forgetLayoutsEverywhere()
-{
-    for (const auto &connection : pool())
-        forgetLayouts(connection->handle);
 }
 
 qint64 writeCount(PGconn *handle)
@@ -384,27 +395,53 @@ void countWrite(PGconn *handle)
 }
 
 namespace {
-// information_schema shows a role only the tables it has some right on, so a table the role may not read looks
-// missing there, and one in a schema it may not use looks readable: the catalogue tells them apart. True, with
-// the refusal kept as the connection's error, when the table is there but the role lacks the schema's USAGE or
-// the table's SELECT.
-bool refusedToRole(PGconn *handle, const QString &schema, const QString &table)
+// A role's refusal, in the server's own words for it, kept as the connection's error.
+void keepRefusal(PGconn *handle, bool usage, const QString &schema, const QString &table)
 {
-    PGresult *result = run(handle,
-                           QStringLiteral("SELECT has_schema_privilege(n.oid, 'USAGE'), has_table_privilege(c.oid, 'SELECT') "
-                                          "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                          "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"),
-                           {schema, table});
-    const bool found = result && PQntuples(result) > 0;
-    const bool usage = found && *PQgetvalue(result, 0, 0) == 't';
-    const bool select = found && *PQgetvalue(result, 0, 1) == 't';
-    PQclear(result);
-    if (!found || (usage && select))
-        return false;
-    // In the server's own words for the same refusal.
     keepError(handle, sqlitePerm,
               usage ? QStringLiteral("permission denied for table ") + table
                     : QStringLiteral("permission denied for schema ") + schema);
+}
+
+// The layouts of every table of the connection's schema in one question to the catalogue (a window opens several
+// tables of a database; the server's information_schema takes tens of milliseconds a table): the columns in
+// order, the row number column left out, and which tables the role may not read, lacking the schema's USAGE or
+// the table's SELECT (the catalogue shows them; reading them would be refused). False when the server could not
+// be asked.
+bool readSchemaLayouts(Connection &connection, QHash<QString, bool> *refusedUsage)
+{
+    PGresult *result =
+        run(connection.handle,
+            QStringLiteral("SELECT c.relname, has_schema_privilege(n.oid, 'USAGE'), has_table_privilege(c.oid, 'SELECT'), "
+                           "a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                           "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p', 'v', 'm', 'f') AND a.attname <> $2 "
+                           "ORDER BY c.relname, a.attnum"),
+            {connection.schema, rowidColumn()});
+    if (!result)
+        return false;
+    const auto keep = [&](const QString &table, const QStringList &names) {
+        if (!table.isEmpty() && !names.isEmpty())
+            connection.tables.insert(connection.schema + u'.' + table, TableColumns::of(table, names));
+    };
+    QString table;
+    QStringList names;
+    for (int row = 0; row < PQntuples(result); ++row) {
+        const QString name = QString::fromUtf8(PQgetvalue(result, row, 0));
+        const bool usage = *PQgetvalue(result, row, 1) == 't', select = *PQgetvalue(result, row, 2) == 't';
+        if (!usage || !select) {
+            refusedUsage->insert(name, usage);
+            continue;
+        }
+        if (name != table) {
+            keep(table, names);
+            table = name;
+            names.clear();
+        }
+        names.append(QString::fromUtf8(PQgetvalue(result, row, 3)));
+    }
+    keep(table, names);
+    PQclear(result);
     return true;
 }
 } // namespace
@@ -415,29 +452,22 @@ TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
     Connection *connection = find(handle);
     if (!connection)
         return {};
-    const QString key = connection->schema + u'.' + table.toLower();
+    const QString name = table.toLower();
+    const QString key = connection->schema + u'.' + name;
     if (const auto kept = connection->tables.constFind(key); kept != connection->tables.cend())
         return *kept;
-    PGresult *result = run(handle,
-                           QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = $3 "
-                                          "AND table_name = $1 AND column_name <> $2 ORDER BY ordinal_position"),
-                           {table.toLower(), rowidColumn(), connection->schema});
-    if (!result) {
+    // Not known yet, or missing when last asked (it may have come since): the schema is asked again.
+    QHash<QString, bool> refusedUsage;
+    if (!readSchemaLayouts(*connection, &refusedUsage)) {
         *failed = true;
         return {};
     }
-    QStringList names;
-    for (int row = 0; row < PQntuples(result); ++row)
-        names.append(QString::fromUtf8(PQgetvalue(result, row, 0)));
-    PQclear(result);
-    if (refusedToRole(handle, connection->schema, table.toLower())) {
+    if (const auto refused = refusedUsage.constFind(name); refused != refusedUsage.cend()) {
+        keepRefusal(handle, *refused, connection->schema, name);
         *failed = true;
         return {};
     }
-    const TableColumns columns = TableColumns::of(table, names);
-    if (!names.isEmpty())
-        connection->tables.insert(key, columns);
-    return columns;
+    return connection->tables.value(key);
 }
 
 QStringList indexColumns(PGconn *handle, const QString &table, const QString &index)

@@ -29,14 +29,15 @@ bool useSchema(PGconn *connection, const QString &schema);
 bool schemaExists(PGconn *connection, const QString &schema);
 
 // The connection's prepared statement for the SQL text (in the engine's dialect), prepared on first use: its
-// name (empty with the error kept when the server refuses it), the number of its values and the names of the
-// columns it gives (known before it runs, as SQLite's are).
+// name (empty with the error kept when the server refuses it) and the number of its values.
 struct Prepared {
     QByteArray name;
     int parameters = 0;
-    QStringList columns;
 };
 Prepared prepared(PGconn *connection, const QString &sql);
+// The names of the columns a prepared statement gives, learnt once per connection: from `rows`, a result of the
+// statement, or asked of the server (a reader may look at them before the first row).
+QStringList describedColumns(PGconn *connection, const QByteArray &name, const PGresult *rows = nullptr);
 
 // The engine's dialect in the server's: "?" becomes "$1", "$2", ..., "[name]" the quoted lower-case name, and
 // rowid the row number column every table has.
@@ -55,16 +56,16 @@ struct ServerError {
 void keepError(PGconn *connection, const PGresult *result);
 void keepError(PGconn *connection, int code, const QString &detail);
 ServerError lastError(PGconn *connection);
-// After a change of the schema's layout (CREATE, DROP, ALTER): the tables and indexes are read again.
-void forgetLayouts(PGconn *connection);
-// After a schema was dropped: every connection asks again for the schemas, tables and indexes it knew.
+// After a change of a layout (CREATE, DROP, ALTER, a schema dropped): every connection of the program asks
+// again for the schemas, tables and indexes it knew, as another one may hold the changed table's layout.
 void forgetLayoutsEverywhere();
 // Writes run on the connection since it was opened: a walk's values are still current when none ran since.
 qint64 writeCount(PGconn *connection);
 void countWrite(PGconn *connection);
 
-// A table of the connection's schema: its columns in order (the row number column left out); empty when there
-// is no such table, `failed` when the server could not be asked.
+// A table of the connection's schema: its columns in order (the row number column left out), learnt with those
+// of every table of the schema in one question; empty when there is no such table, `failed` when the server
+// could not be asked or the role may not read the table (the refusal is then the connection's error).
 TableColumns tableColumns(PGconn *connection, const QString &table, bool *failed);
 // The columns of the index "<table>_<index>" in order; empty when there is none.
 QStringList indexColumns(PGconn *connection, const QString &table, const QString &index);

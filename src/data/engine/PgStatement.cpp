@@ -34,7 +34,8 @@ bool PgStatement::prepare(PGconn *connection, const QString &sql)
     const PgConnections::Prepared statement = PgConnections::prepared(connection, sql);
     m_name = statement.name;
     m_parameters = statement.parameters;
-    m_columns = statement.columns;
+    m_columns.clear();
+    m_columnsKnown = false;
     m_writes = startsWithWord(sql, {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
                                     QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
                                     QStringLiteral("REPLACE"), QStringLiteral("TRUNCATE"),
@@ -78,7 +79,7 @@ Statement::Step PgStatement::step()
             if (m_writes)
                 PgConnections::countWrite(m_connection);
             if (m_changesLayout)
-                PgConnections::forgetLayouts(m_connection);
+                PgConnections::forgetLayoutsEverywhere();
             return Statement::Step::Done;
         default:
             PgConnections::keepError(m_connection, m_result);
@@ -100,29 +101,60 @@ void PgStatement::reset()
     m_row = -1;
 }
 
+const QStringList &PgStatement::columns() const
+{
+    if (m_columnsKnown)
+        return m_columns;
+    if (!m_name.isEmpty())
+        m_columns = PgConnections::describedColumns(m_connection, m_name,
+                                                    m_result && PQresultStatus(m_result) == PGRES_TUPLES_OK ? m_result : nullptr);
+    // The one "*" brings is the last of its name: after a column was added to the table it is no longer last.
+    m_hidden = m_hidesRowid && m_columns.size() > 1 ? int(m_columns.lastIndexOf(PgConnections::rowidColumn())) : -1;
+    m_columnsKnown = true;
+    return m_columns;
+}
+
+int PgStatement::resultColumn(int column) const
+{
+    if (!m_hidesRowid)
+        return column;
+    columns();
+    return m_hidden >= 0 && column >= m_hidden ? column + 1 : column;
+}
+
 int PgStatement::columnCount() const
 {
-    const int count = int(m_columns.size());
-    return m_hidesRowid && count > 1 && m_columns.last() == PgConnections::rowidColumn() ? count - 1 : count;
+    const int count = int(columns().size());
+    return m_hidden >= 0 ? count - 1 : count;
 }
 
 QString PgStatement::columnName(int column) const
 {
-    return m_columns.value(column);
+    return columns().value(resultColumn(column));
 }
 
 bool PgStatement::isNull(int column) const
 {
-    return !m_result || m_row < 0 || m_row >= PQntuples(m_result) || column < 0 || column >= PQnfields(m_result)
-           || PQgetisnull(m_result, m_row, column);
+    return isNullAt(resultColumn(column));
+}
+
+bool PgStatement::isNullAt(int field) const
+{
+    return !m_result || m_row < 0 || m_row >= PQntuples(m_result) || field < 0 || field >= PQnfields(m_result)
+           || PQgetisnull(m_result, m_row, field);
 }
 
 QVariant PgStatement::value(int column) const
 {
-    if (isNull(column))
+    return valueAt(resultColumn(column));
+}
+
+QVariant PgStatement::valueAt(int field) const
+{
+    if (isNullAt(field))
         return {};
-    const char *text = PQgetvalue(m_result, m_row, column);
-    switch (PQftype(m_result, column)) {
+    const char *text = PQgetvalue(m_result, m_row, field);
+    switch (PQftype(m_result, field)) {
     case boolType: return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
     case int2Type:
     case int4Type:
@@ -130,21 +162,22 @@ QVariant PgStatement::value(int column) const
     case float4Type:
     case float8Type:
     case numericType: return QVariant(QByteArray(text).toDouble());
-    default: return QVariant(QString::fromUtf8(text, PQgetlength(m_result, m_row, column)));
+    default: return QVariant(QString::fromUtf8(text, PQgetlength(m_result, m_row, field)));
     }
 }
 
 QString PgStatement::text(int column, bool *isNull) const
 {
-    *isNull = this->isNull(column);
+    const int field = resultColumn(column);
+    *isNull = isNullAt(field);
     if (*isNull)
         return {};
-    switch (PQftype(m_result, column)) {
-    case boolType: return PQgetvalue(m_result, m_row, column)[0] == 't' ? QStringLiteral("1") : QStringLiteral("0");
+    switch (PQftype(m_result, field)) {
+    case boolType: return PQgetvalue(m_result, m_row, field)[0] == 't' ? QStringLiteral("1") : QStringLiteral("0");
     case float4Type:
     case float8Type:
-    case numericType: return QString::number(value(column).toDouble(), 'g', QLocale::FloatingPointShortest);
-    default: return QString::fromUtf8(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+    case numericType: return QString::number(valueAt(field).toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return QString::fromUtf8(PQgetvalue(m_result, m_row, field), PQgetlength(m_result, m_row, field));
     }
 }
 

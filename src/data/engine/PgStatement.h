@@ -35,10 +35,20 @@ public:
     qint64 changes() const { return m_changes; }
 
 private:
+    // The names of the statement's columns, learnt at the first look: from a row's result, or asked of the server
+    // before the first row.
+    const QStringList &columns() const;
+    // The result's field of a column the reader counts ("*" brings the row number column, which it never sees).
+    int resultColumn(int column) const;
+    bool isNullAt(int field) const;
+    QVariant valueAt(int field) const;
+
     PGconn *m_connection = nullptr;
     QByteArray m_name;
     int m_parameters = 0;
-    QStringList m_columns;
+    mutable QStringList m_columns;
+    mutable bool m_columnsKnown = false;
+    mutable int m_hidden = -1; // the field of the row number column "*" brings, -1 when none is hidden
     bool m_writes = false;
     bool m_changesLayout = false; // CREATE, DROP, ALTER
     bool m_hidesRowid = false;

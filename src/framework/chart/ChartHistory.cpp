@@ -5,6 +5,7 @@
 #include "framework/sheet/Sheet.h"
 
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -126,26 +127,29 @@ struct SlipColumns {
     }
 };
 
-// The column numbers of a table, looked up by name once and again only when a month's file lays the table out
-// otherwise: a history over ten years reads the same layout 120 times.
-template <typename Columns> class LayoutCache {
-public:
-    const Columns &of(const QStringList &layout)
-    {
-        if (!m_columns || layout != m_layout) {
-            QHash<QString, int> byName;
-            for (int i = 0; i < layout.size(); ++i)
-                byName.insert(layout.at(i).toLower(), i);
-            m_columns.emplace([&](const QString &name) { return byName.value(name.toLower(), -1); });
-            m_layout = layout;
-        }
-        return *m_columns;
-    }
-
-private:
-    QStringList m_layout;
-    std::optional<Columns> m_columns;
+// A section's statement, selecting only the columns the section shows (a slip has 242, a diagnosis row 139; the
+// history reads about half of them), and their numbers in it. Made once per reading; each month's connection
+// keeps the prepared statement for the next reading.
+template <typename Columns> struct Selection {
+    Columns at;
+    QString sql;
 };
+
+// `has` leaves out the columns a file lacks (their numbers are -1: an empty text, a null number).
+template <typename Columns>
+Selection<Columns> selecting(const QString &table, const QString &order,
+                             const std::function<bool(const QString &)> &has = {})
+{
+    QStringList names;
+    Columns at([&](const QString &name) {
+        if (has && !has(name))
+            return -1;
+        names.append(name);
+        return int(names.size()) - 1;
+    });
+    return {std::move(at), QStringLiteral("select ") + names.join(u',') + QStringLiteral(" from ") + table
+                               + QStringLiteral(" where code = ? order by ") + order};
+}
 
 // A numeric column, none when it holds nothing.
 std::optional<double> numberOf(const Query &rows, int column)
@@ -158,6 +162,13 @@ int wholeOf(const Query &rows, int column)
     return qRound(numberOf(rows, column).value_or(0));
 }
 
+const QString diseaseTable = QStringLiteral("dis"), symptomTable = QStringLiteral("present"),
+              slipTable = QStringLiteral("slip");
+const QString diseaseOrder = QStringLiteral("sw asc");
+const QString storedOrder = QStringLiteral("code, rowid"); // the "code" index's order, then as stored
+const QString headerSql =
+    QStringLiteral("select gb4,gb5,ymd,defday,tn2 from slip where code = ? and tn2 <> 1 order by YMD desc");
+
 // Reads one month's chart database into rows; false when the month has no database.
 class MonthReader {
 public:
@@ -165,11 +176,9 @@ public:
 
     bool read(const QString &month, QVector<HistoryRow> &rows)
     {
-        const QString file = chartDatabase(month);
-        if (!Database::exists(file))
-            return false;
+        // Opening tells a month without a database (it never creates one).
         Database db;
-        if (!db.open(file, Database::Mode::ReadOnly))
+        if (!db.open(chartDatabase(month), Database::Mode::ReadOnly))
             return false;
         for (Section section : sectionsOf(m_filters.content)) {
             switch (section) {
@@ -183,24 +192,34 @@ public:
     }
 
 private:
-    // Runs "select * from <table> where code = <chart>" in the given order and calls `each` with every row and
-    // the table's columns.
+    // Runs the section's statement for the patient and calls `each` with every row and the columns' numbers. A
+    // month's file made by an older version may lack some of the columns: it is read with those it has.
     template <typename Columns, typename Each>
-    void eachRow(Database &db, const QString &table, const QString &order, LayoutCache<Columns> &layouts, Each each)
+    void eachRow(Database &db, const QString &table, const QString &order, const Selection<Columns> &all, Each each)
     {
         Query query(db);
-        if (!query.exec(QStringLiteral("select * from ") + table + QStringLiteral(" where code = ? order by ") + order,
-                        {m_chart}))
+        if (query.exec(all.sql, {m_chart})) {
+            while (query.next())
+                each(query, all.at);
             return;
-        const Columns &at = layouts.of(db.columnsOf(table));
+        }
+        QSet<QString> present;
+        for (const QString &column : db.columnsOf(table))
+            present.insert(column.toLower());
+        if (present.isEmpty())
+            return;
+        const Selection<Columns> some = selecting<Columns>(
+            table, order, [&](const QString &name) { return present.contains(name.toLower()); });
+        if (!query.exec(some.sql, {m_chart}))
+            return;
         while (query.next())
-            each(query, at);
+            each(query, some.at);
     }
 
     void readDiseases(Database &db, const QString &month, QVector<HistoryRow> &rows)
     {
         int counter = 0; // every slot of every row counts, filled or not
-        eachRow(db, QStringLiteral("dis"), QStringLiteral("sw asc"), m_diseases,
+        eachRow(db, diseaseTable, diseaseOrder, m_diseases,
                 [&](const Query &query, const DiseaseColumns &at) {
                     const QString sw = query.text(at.sw);
                     for (int i = 0; i < 12; ++i) {
@@ -222,9 +241,7 @@ private:
     void readHeaders(Database &db, QVector<HistoryRow> &rows)
     {
         Query query(db);
-        if (!query.exec(QStringLiteral("select gb4,gb5,ymd,defday,tn2 from slip where code = ? and tn2 <> 1 "
-                                       "order by YMD desc"),
-                        {m_chart}))
+        if (!query.exec(headerSql, {m_chart}))
             return;
         while (query.next())
             rows.append(headerRow(query.text(0), query.text(1), query.text(2), query.text(3)));
@@ -233,7 +250,7 @@ private:
     // Notes and slips come in the order of their "code" index, then as stored.
     void readSymptoms(Database &db, QVector<HistoryRow> &rows)
     {
-        eachRow(db, QStringLiteral("present"), QStringLiteral("code, rowid"), m_symptoms,
+        eachRow(db, symptomTable, storedOrder, m_symptoms,
                 [&](const Query &record, const SymptomColumns &at) {
                     const QString ymd = record.text(at.ymd);
                     for (int i = 0; i < 30; ++i) {
@@ -254,7 +271,7 @@ private:
     void readPrescriptions(Database &db, QVector<HistoryRow> &rows)
     {
         int counter = 0; // every slot of every slip shown counts, filled or not
-        eachRow(db, QStringLiteral("slip"), QStringLiteral("code, rowid"), m_slips,
+        eachRow(db, slipTable, storedOrder, m_slips,
                 [&](const Query &slip, const SlipColumns &at) {
                     const std::optional<double> hidden = numberOf(slip, at.hidden);
                     if (!hidden || qRound(*hidden) == 1)
@@ -284,9 +301,9 @@ private:
 
     QString m_chart;
     ChartFilters m_filters;
-    LayoutCache<DiseaseColumns> m_diseases;
-    LayoutCache<SymptomColumns> m_symptoms;
-    LayoutCache<SlipColumns> m_slips;
+    const Selection<DiseaseColumns> m_diseases = selecting<DiseaseColumns>(diseaseTable, diseaseOrder);
+    const Selection<SymptomColumns> m_symptoms = selecting<SymptomColumns>(symptomTable, storedOrder);
+    const Selection<SlipColumns> m_slips = selecting<SlipColumns>(slipTable, storedOrder);
 };
 
 // The months to read, newest first, as far as they can be known before reading ("1개월" decides its fallback

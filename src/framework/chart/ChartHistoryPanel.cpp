@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -22,6 +23,8 @@ QString &sharedHistoryMonth()
     static QString month;
     return month;
 }
+
+constexpr qint64 progressIntervalMs = 100;
 
 // The list position in the first character of a setting; 0 when there is none.
 int settingIndex(int code, int count)
@@ -114,12 +117,18 @@ void ChartHistoryPanel::ShowChartHistory(const QString &month)
     progress->show();
     const ChartFilters filters{SlipComBo[0]->currentIndex(), SlipComBo[1]->currentIndex(),
                                SlipComBo[2]->currentIndex()};
-    // Months are read one after another; between them the window paints and answers, and Esc stops the reading
-    // with the months read so far shown.
+    // Months are read one after another; between them the window answers, and Esc stops the reading with the
+    // months read so far shown. A repaint costs about what a month's reading does: the bar moves at most every
+    // 100 ms.
     const EscapeWatch escape;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     const QVector<HistoryRow> rows = ChartHistoryRows(month, m_chart, m_visits, filters, [&](int done, int planned) {
-        progress->setMaximum(planned);
-        progress->setValue(done);
+        if (sinceShown.elapsed() >= progressIntervalMs) {
+            progress->setMaximum(planned);
+            progress->setValue(done);
+            sinceShown.restart();
+        }
         QCoreApplication::processEvents();
         return !escape.pressed();
     });
