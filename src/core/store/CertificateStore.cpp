@@ -7,13 +7,8 @@
 #include "data/catalogue/Schema.h"
 #include "data/catalogue/TableCatalogue.h"
 #include "data/engine/Database.h"
-#include "data/engine/DatabaseServer.h"
 #include "data/engine/Query.h"
 #include "data/engine/TableRecordSet.h"
-
-#include <QElapsedTimer>
-#include <QHash>
-
 
 namespace qam {
 
@@ -44,30 +39,11 @@ int highestStoredSerial(Database &db, const QString &year, const QString &kind)
     return int(leadingNumber(query.text(QStringLiteral("no"))));
 }
 
-// Whether the certificate database holds the archive's table yet. A clinic that has printed nothing has none,
-// and a proposed number asks on every chart number Enter: the answer "none" is kept for a second (another
-// workstation's first print creates the table); a save, inside its write transaction, always asks.
-bool hasArchiveTable(Database &db)
-{
-    static QHash<QString, QElapsedTimer> missingSince; // by database
-    const QString database = db.localPath() + u'\n' + DatabaseServer::connection();
-    if (!db.inTransaction()) {
-        const auto missing = missingSince.constFind(database);
-        if (missing != missingSince.cend() && missing->isValid() && missing->elapsed() < 1000)
-            return false;
-    }
-    if (!db.columnsOf(QStringLiteral("certarchive")).isEmpty()) {
-        missingSince.remove(database);
-        return true;
-    }
-    missingSince[database].start();
-    return false;
-}
-
 // The highest serial of a kind in a year among the printed copies the archive keeps ("2026-0012"); 0 when none.
 int highestArchivedSerial(Database &db, const QString &year, const QString &kind)
 {
-    if (!hasArchiveTable(db))
+    // A clinic that has printed nothing has no archive table yet.
+    if (db.columnsOf(QStringLiteral("certarchive")).isEmpty())
         return 0;
     Query query(db);
     // '.' follows '-': the range holds exactly the year's numbers.

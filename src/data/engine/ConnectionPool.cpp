@@ -24,6 +24,9 @@ constexpr auto idleLifetime = std::chrono::minutes(10);
 // How long a file found in place is taken to stay the same file: looking it up again on every lease cost as
 // much as the read itself on a hot path. A file removed or replaced under the program is noticed this much later.
 constexpr auto identityLifetime = std::chrono::seconds(1);
+// How long a table found missing is taken to stay missing outside a transaction: a program asks on every chart
+// number Enter whether the archive's table is there yet.
+constexpr auto missingTableLifetime = std::chrono::seconds(1);
 
 // The cap the process's file handles allow: the soft limit is raised to the hard one where needed, and a
 // margin is left for the rest of the program.
@@ -74,6 +77,9 @@ struct Connection {
     QHash<QByteArray, sqlite3_stmt *> statements;
     QHash<QString, QStringList> pragmas;
     QHash<QString, TableColumns> tables;
+    // Tables found missing, and when: asked again after a second (another program may create one), or at once
+    // inside a transaction, or after this program changed the file's layout.
+    QHash<QString, std::chrono::steady_clock::time_point> missingTables;
 };
 
 // A file found in place, and when it was looked at.
@@ -320,7 +326,17 @@ TableColumns tableColumns(sqlite3 *handle, const QString &table, bool *failed)
             return *kept;
         }
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (connection && sqlite3_get_autocommit(handle)) {
+        const auto missing = connection->missingTables.constFind(table);
+        if (missing != connection->missingTables.cend() && now - *missing < missingTableLifetime) {
+            *failed = false;
+            return {};
+        }
+    }
     const QStringList names = selectedColumns(handle, table, failed);
+    if (connection && names.isEmpty() && !*failed)
+        connection->missingTables.insert(table, now);
     // Files of one kind (the monthly charts) lay a table out alike: they share one copy of its layout, which also
     // lets a reader tell at once that a layout is the one it has seen.
     for (const auto &other : pool().connections) {
@@ -344,6 +360,7 @@ void forgetLayouts(sqlite3 *handle)
         if (connection.get() == changed || (changed && connection->path == changed->path)) {
             connection->tables.clear();
             connection->pragmas.clear();
+            connection->missingTables.clear();
         }
     }
 }

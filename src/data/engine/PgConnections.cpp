@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Connection {
     QHash<QString, TableColumns> tables;  // by schema and lower-case table name
     QHash<QString, QStringList> indexes; // by schema and lower-case index name
     QSet<QString> schemas;               // known to exist (a missing one is asked again: it may come)
+    // Tables found missing, and when: asked again after a second (another workstation may create one), at once
+    // inside a transaction, or after this program changed a layout.
+    QHash<QString, std::chrono::steady_clock::time_point> missingTables;
     ServerError error;
     qint64 writes = 0;
 };
@@ -379,6 +383,7 @@ void forgetLayoutsEverywhere()
         connection->indexes.clear();
         connection->schemas.clear();
         connection->described.clear();
+        connection->missingTables.clear();
     }
 }
 
@@ -456,6 +461,11 @@ TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
     const QString key = connection->schema + u'.' + name;
     if (const auto kept = connection->tables.constFind(key); kept != connection->tables.cend())
         return *kept;
+    const auto now = std::chrono::steady_clock::now();
+    if (const auto missing = connection->missingTables.constFind(key);
+        missing != connection->missingTables.cend() && now - *missing < std::chrono::seconds(1)
+        && PQtransactionStatus(handle) == PQTRANS_IDLE)
+        return {};
     // Not known yet, or missing when last asked (it may have come since): the schema is asked again.
     QHash<QString, bool> refusedUsage;
     if (!readSchemaLayouts(*connection, &refusedUsage)) {
@@ -467,7 +477,10 @@ TableColumns tableColumns(PGconn *handle, const QString &table, bool *failed)
         *failed = true;
         return {};
     }
-    return connection->tables.value(key);
+    const TableColumns columns = connection->tables.value(key);
+    if (columns.names.isEmpty())
+        connection->missingTables.insert(key, now);
+    return columns;
 }
 
 QStringList indexColumns(PGconn *handle, const QString &table, const QString &index)
