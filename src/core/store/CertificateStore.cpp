@@ -290,7 +290,8 @@ int DeleteCertificate(const QString &yearNumber, const QString &kind)
     return DeleteRecord(Table::Diagnose, certificateKey(yearNumber, kind), DiagnoseDb(), 1);
 }
 
-QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns)
+void ReadIssuedCertificates(const QString &kind, const IssuedListColumns &columns,
+                            const std::function<void(IssuedCertificate &&)> &each)
 {
     // The column names come from the kinds' declarations; only names of the table are put into the query.
     const TableLayout &layout = TableCatalogue::instance().layout(Table::Diagnose);
@@ -302,18 +303,23 @@ QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const Iss
     const QString nameColumn = known(columns.nameColumn, standard.nameColumn);
     const QString order = columns.byNumber ? QStringLiteral("yy, cast([no] as integer)") : QStringLiteral("tt10");
     const QString filter = columns.firstRowsOnly ? QStringLiteral(" and tn1 = 0") : QString();
-    QVector<IssuedCertificate> list;
     Schema::addSpeedIndexesOnce(Table::Diagnose, DiagnoseDb());
     Database db;
     if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly))
-        return list;
+        return;
     Query query(db);
     if (!query.exec(QStringLiteral("select %1, tt10, %2, yy, [no] from diagnose where sw = ?%4 order by %3")
                         .arg(dateColumn, nameColumn, order, filter),
                     {kind}))
-        return list;
+        return;
     while (query.next())
-        list.append({query.text(0), query.text(1), query.text(2), query.text(3) + u'-' + query.text(4)});
+        each({query.text(0), query.text(1), query.text(2), query.text(3) + u'-' + query.text(4)});
+}
+
+QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns)
+{
+    QVector<IssuedCertificate> list;
+    ReadIssuedCertificates(kind, columns, [&list](IssuedCertificate &&certificate) { list.append(std::move(certificate)); });
     return list;
 }
 

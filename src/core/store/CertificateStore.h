@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace qam {
@@ -121,6 +122,10 @@ struct IssuedListColumns {
 };
 // Every certificate of a kind. A column the certificate table lacks is read as the default one.
 QVector<IssuedCertificate> LoadIssuedCertificates(const QString &kind, const IssuedListColumns &columns = {});
+// The same certificates handed to `each` one by one, in the list's order: a list of hundreds of thousands is then
+// never held twice.
+void ReadIssuedCertificates(const QString &kind, const IssuedListColumns &columns,
+                            const std::function<void(IssuedCertificate &&)> &each);
 
 // The vaccination certificate's direct row write: only the named columns are written, so an edit keeps the others.
 struct DiagnoseRowTexts {

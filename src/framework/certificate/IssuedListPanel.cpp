@@ -71,21 +71,21 @@ void IssuedListPanel::readList()
         m_sheet.setMaxCols(copiesCol);
         m_sheet.setText(copiesCol, 0, QStringLiteral("사본"));
     }
-    const QVector<IssuedCertificate> issued = LoadIssuedCertificates(m_kind, m_columns);
     m_copies = Archive::ArchivedCopiesOf(m_kind);
     QVector<QStringList> rows;
-    rows.reserve(issued.size());
+    rows.reserve(m_lines.lineCount()); // as many as last time, most likely
     QList<int> failedLines; // lines whose newest print failed, shown in red
-    for (const IssuedCertificate &certificate : issued) {
+    ReadIssuedCertificates(m_kind, m_columns, [&](IssuedCertificate &&certificate) {
         // A clinic without archived copies (or before its first print) looks up none.
         const QVector<ArchivedCopy> copies =
             m_copies.isEmpty() ? QVector<ArchivedCopy>()
                                : m_copies.value(Archive::copyKey(m_keyedByChart ? QString() : certificate.yearNumber,
                                                                  certificate.chart));
-        rows.append({certificate.issueDate, certificate.chart, certificate.name, certificate.yearNumber, copiesText(copies)});
+        rows.append({std::move(certificate.issueDate), std::move(certificate.chart), std::move(certificate.name),
+                     std::move(certificate.yearNumber), copiesText(copies)});
         if (!copies.isEmpty() && copies.constLast().outcome == QStringLiteral("failed"))
             failedLines.append(int(rows.size()));
-    }
+    });
     m_lines.setRows(std::move(rows), m_columns.spareRows);
     for (int line : std::as_const(failedLines))
         m_lines.setRowColour(line, failedColour);
