@@ -1,12 +1,47 @@
 #include "ChartHistoryFloor.h"
 
+#include "LargeClinic.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <set>
 
 namespace bench {
+
+namespace {
+double childCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+} // namespace
+
+void firstViewInChild(benchmark::State &state, const char *mode, const char *backend, const QVector<qam::Visit> &visits)
+{
+    const QString once = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qam_chart_history_once"));
+    const QStringList arguments =
+        QStringList{QString::fromLatin1(mode), QString::fromLatin1(backend), latestMonth(visits)} + visitDates(visits);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QAM_BENCH_CLINIC"), largeClinicRoot());
+    if (qstrcmp(backend, "server") != 0)
+        environment.remove(QStringLiteral("QAM_BENCH_SERVER"));
+    const double cpuBefore = childCpuMs();
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(once, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            state.SkipWithError(qPrintable(QStringLiteral("the child failed: ") + QString::fromLocal8Bit(process.readAllStandardError())));
+    }
+    state.counters["child_cpu_ms"] = benchmark::Counter((childCpuMs() - cpuBefore) / double(state.iterations()));
+}
 
 namespace {
 // "<prefix>1,<prefix>2,...,<prefix><count>" after a comma.

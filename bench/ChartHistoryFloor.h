@@ -12,6 +12,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 typedef struct pg_conn PGconn;
+namespace benchmark {
+class State;
+}
 
 // The chart history "3. All" of the large clinic's regular patient (who comes every month), and the same reads
 // done directly as a careful programmer writes them, for the benchmarks' floors.
@@ -26,6 +29,11 @@ std::vector<std::string> visitedMonths(const QVector<qam::Visit> &visits);
 // Visits written as their dates on a command line, and back.
 QStringList visitDates(const QVector<qam::Visit> &visits);
 QVector<qam::Visit> visitsOf(const QStringList &dates);
+
+// One history "3. All" in a fresh process (qam_chart_history_once beside the benchmark), as the program reads it
+// (`mode` "program") or as the floor does ("floor"), on the large clinic's files (`backend` "sqlite") or its
+// server ("server", QAM_BENCH_SERVER). The child's CPU time is reported as the counter child_cpu_ms.
+void firstViewInChild(benchmark::State &state, const char *mode, const char *backend, const QVector<qam::Visit> &visits);
 
 // Per month, the diseases, the notes and the slips of a patient ("?"), with the columns the history shows.
 const std::vector<std::string> &monthStatements();

@@ -11,10 +11,7 @@
 #include "framework/patient/PatientIdentification.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -42,31 +39,10 @@ void directReads(benchmark::State &state)
         benchmark::DoNotOptimize(floor.read(months, bench::regularPatient().toStdString()));
 }
 
-double childCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // One history in a fresh process; the child's CPU time is reported beside the wall time.
 void firstView(benchmark::State &state, const char *mode)
 {
-    const QString once = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qam_chart_history_once"));
-    const QStringList arguments = QStringList{QString::fromLatin1(mode), QStringLiteral("sqlite"), bench::latestMonth(visits())}
-                                  + bench::visitDates(visits());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QAM_BENCH_CLINIC"), bench::largeClinicRoot());
-    environment.remove(QStringLiteral("QAM_BENCH_SERVER"));
-    const double cpuBefore = childCpuMs();
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(once, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            state.SkipWithError(qPrintable(QStringLiteral("the child failed: ") + QString::fromLocal8Bit(process.readAllStandardError())));
-    }
-    state.counters["child_cpu_ms"] = benchmark::Counter((childCpuMs() - cpuBefore) / double(state.iterations()));
+    bench::firstViewInChild(state, mode, "sqlite", visits());
 }
 
 } // namespace

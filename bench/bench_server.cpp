@@ -15,11 +15,8 @@
 #include "framework/patient/PatientIdentification.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
 
 #include <map>
 #include <string>
@@ -140,31 +137,11 @@ void directChartHistory(benchmark::State &state)
         benchmark::DoNotOptimize(direct.read(months, bench::regularPatient().toStdString()));
 }
 
-double childCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // One history in a fresh process (a new connection included); the child's CPU time is reported beside the wall
 // time, the server's own is in neither.
 void firstView(benchmark::State &state, const char *mode)
 {
-    const QString once = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qam_chart_history_once"));
-    const QStringList arguments = QStringList{QString::fromLatin1(mode), QStringLiteral("server"), bench::latestMonth(visits())}
-                                  + bench::visitDates(visits());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QAM_BENCH_CLINIC"), bench::largeClinicRoot());
-    const double cpuBefore = childCpuMs();
-    for (auto _ : state) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(once, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            state.SkipWithError(qPrintable(QStringLiteral("the child failed: ") + QString::fromLocal8Bit(process.readAllStandardError())));
-    }
-    state.counters["child_cpu_ms"] = benchmark::Counter((childCpuMs() - cpuBefore) / double(state.iterations()));
+    bench::firstViewInChild(state, mode, "server", visits());
 }
 
 } // namespace

@@ -47,10 +47,10 @@ QString createTableSql(const TableLayout &layout, bool server)
 namespace {
 IndexSpec index(const char *name, std::initializer_list<const char *> fields)
 {
-    IndexSpec spec{QString::fromLatin1(name), {}};
+    IndexSpec made{QString::fromLatin1(name), {}};
     for (const char *field : fields)
-        spec.fields.append(QString::fromLatin1(field));
-    return spec;
+        made.fields.append(QString::fromLatin1(field));
+    return made;
 }
 
 // Indexes for reading speed that are no catalogued index (the index numbers the program seeks by stay as they
