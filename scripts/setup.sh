@@ -5,7 +5,7 @@
 #   scripts/setup.sh package   the program's and what makes and checks its Debian package (scripts/package.sh)
 set -euo pipefail
 program=(cmake ninja-build g++ qt6-base-dev fonts-nanum qt6-translations-l10n pkg-config libsqlite3-dev libpq-dev
-         libcups2-dev)
+         libcups2-dev libsodium-dev libqrencode-dev libzbar-dev libpoppler-cpp-dev)
 tests=(libqt6sql6-sqlite poppler-utils xvfb xauth xdotool xclip libgtest-dev libbenchmark-dev postgresql
        cups-daemon cups-client)
 package=(dpkg-dev file librsvg2-bin lintian)

@@ -47,7 +47,8 @@ void FirstStartWindow::startDemo()
     if (!demo::clinicExists(m_demoFolder)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QString error;
-        const bool made = demo::createDemoClinic(m_demoFolder, demo::DemoSize::standard(), &error);
+        const bool made = demo::createDemoClinic(m_demoFolder, demo::DemoSize::standard(), &error)
+                          && demo::createSigningKey(m_demoFolder, &error);
         QApplication::restoreOverrideCursor();
         if (!made) {
             showMessage(QStringLiteral("데모 병원을 만들 수 없습니다: %1").arg(error));

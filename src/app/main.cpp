@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
         clinic = parser.positionalArguments().value(0, defaultDemoFolder());
         if (!qam::demo::clinicExists(clinic)) {
             QString error;
-            if (!qam::demo::createDemoClinic(clinic, qam::demo::DemoSize::standard(), &error)) {
+            if (!qam::demo::createDemoClinic(clinic, qam::demo::DemoSize::standard(), &error)
+                || !qam::demo::createSigningKey(clinic, &error)) {
                 qCritical("qamchart: cannot create the demo clinic: %s", qPrintable(error));
                 return 1;
             }

@@ -4,7 +4,11 @@
 #include "DemoGenerator.h"
 #include "data/catalogue/Schema.h"
 #include "data/engine/Database.h"
+#include "core/Setup.h"
+#include "core/SetupLoader.h"
 #include "core/seams/Clock.h"
+#include "core/verification/ClinicKey.h"
+#include "data/engine/ClinicPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +41,19 @@ bool createDemoClinic(const QString &root, const DemoSize &size, QString *error,
     // The clinic's folder passes its group to what is made in it (setgid), and is closed to other accounts.
     ::chmod(QFile::encodeName(root).constData(), 02770);
     return true;
+}
+
+bool createSigningKey(const QString &root, QString *error)
+{
+    const QString before = ClinicPaths::root();
+    ClinicPaths::setRoot(root);
+    const bool read = LoadSetupTable();
+    const QString why = read ? ClinicKey::Init(Setup::text(Setup::InstitutionNumber), Setup::text(Setup::InstitutionName))
+                             : QStringLiteral("데모 병원의 설정을 읽을 수 없습니다.");
+    ClinicPaths::setRoot(before);
+    if (error)
+        *error = why;
+    return why.isEmpty();
 }
 
 QString ymd(const QDate &date)

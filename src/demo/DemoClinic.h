@@ -24,6 +24,10 @@ struct DemoSize {
 // follows from the seed and today's date. Fails, with `error` set, when `root` already holds a clinic.
 bool createDemoClinic(const QString &root, const DemoSize &size, QString *error, unsigned seed = 1998);
 
+// Gives the clinic in `root` its signing key, so that its certificates print with their verification codes; the
+// demo a user starts is made with one, the tests' clinics without.
+bool createSigningKey(const QString &root, QString *error);
+
 // Whether `root` holds a clinic (its setup database).
 bool clinicExists(const QString &root);
 

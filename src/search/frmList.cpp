@@ -1,5 +1,7 @@
 #include "frmList.h"
 
+#include "CodeCheck.h"
+
 #include "PatientSearches.h"
 #include "Receipts.h"
 #include "framework/seams/PrintTarget.h"
@@ -387,6 +389,13 @@ void frmList::buildNameTab(QWidget *tab)
     Check1 = new QCheckBox(QStringLiteral("유사이름 찾기"), tab);
     Check1->setGeometry(twipsRect(60, 500, 2000, 300));
     connect(Check1, &QCheckBox::clicked, this, [this] { NmText[1]->setFocus(); });
+    auto *codeLabel = new QLabel(QStringLiteral("진위확인"), tab);
+    codeLabel->setGeometry(twipsRect(2860, 500, 1000, 300));
+    codeCheckField = new QLineEdit(tab);
+    codeCheckField->setGeometry(twipsRect(3860, 500, 3400, 300));
+    codeCheckField->setPlaceholderText(QStringLiteral("02-2026-0041-K7QF2M4A"));
+    codeCheckField->installEventFilter(this);
+    codeLabel->setBuddy(codeCheckField);
 }
 
 void frmList::showEvent(QShowEvent *event)
@@ -709,6 +718,10 @@ bool frmList::eventFilter(QObject *watched, QEvent *event)
             SearchNameIndex(field);
             return true;
         }
+        if (watched == codeCheckField && enter) {
+            CheckTypedCode();
+            return true;
+        }
         const int finder = int(NmText1.indexOf(static_cast<QLineEdit *>(watched)));
         if (finder >= 0 && enter) {
             FindAppointmentPatient(finder);
@@ -716,6 +729,15 @@ bool frmList::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmList::CheckTypedCode()
+{
+    const QString chart = CheckCertificateCode(codeCheckField->text());
+    if (chart.isEmpty())
+        return;
+    NmText[0]->setText(chart);
+    SearchNameIndex(0);
 }
 
 void openPatientSearch()

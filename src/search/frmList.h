@@ -41,6 +41,7 @@ public:
     QCheckBox *Check2 = nullptr;       // "외래만"
     QList<QLineEdit *> NmText;         // chart, name, resident number, insured name, insured resident number
     QCheckBox *Check1 = nullptr;       // "유사이름 찾기"
+    QLineEdit *codeCheckField = nullptr; // "진위확인": a certificate's short code, checked on Enter
     QPushButton *SSCommand1 = nullptr; // "대기자삭제"
     QList<QComboBox *> YeYakComBo;     // department, consulting room, examination room
     QList<QLineEdit *> NmText1;        // the appointment finder: chart, name, resident number, insured, insured's
@@ -64,6 +65,8 @@ public:
 
     void ListCom_Click(int tab);
     void SearchNameIndex(int field);
+    // Checks the code typed in the "진위확인" field and lists the patient of the certificate it finds.
+    void CheckTypedCode();
     void ListSpread_DblClick(int tab, int row);
     void SSCommand1_Click();
     void SSTab1_Click(int tab);

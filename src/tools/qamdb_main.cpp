@@ -4,22 +4,28 @@
 //                                      server and counts every table on both sides; with --switch the clinic
 //                                      then uses the server, only when every one was copied and counted alike;
 //                                      with --resume a copy cut off is finished (see ServerCopy.h)
-//   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash and
-//                                      names the files of the archive folder that no row records
+//   qamdb archive verify --root DIR    checks every archived certificate copy against its recorded hash, names
+//                                      the files of the archive folder that no row records, and walks the
+//                                      chains of the issuing history to their first broken link
 //   qamdb backup ... / restore ...     backs a clinic up into one file, checks a backup, restores one (QamdbBackup.h)
 //   qamdb setup list|get|set           reads and writes the clinic's settings (QamdbSetup.h)
+//   qamdb history protect --root DIR --admin C   the issuing history on the server: insert-only for the program
+//   qamdb key init|export / verify     the clinic's signing key and the check of a certificate's code (QamdbVerify.h)
 #include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileModes.h"
 #include "core/QtKorean.h"
 #include "core/archive/CertificateArchive.h"
+#include "core/archive/HistoryProtection.h"
 #include "core/Setup.h"
 #include "core/SetupLoader.h"
 #include "data/engine/ClinicPaths.h"
 #include "data/engine/Database.h"
 #include "data/engine/DatabaseServer.h"
+#include "data/migration/InsertOnlyTables.h"
 #include "data/migration/ServerCopy.h"
 #include "QamdbBackup.h"
+#include "QamdbVerify.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,7 +89,12 @@ QString problemLine(const Archive::Problem &problem)
     case Archive::Problem::Unrecorded:
         return QStringLiteral("  기록 없는 파일: ") + copy.file;
     case Archive::Problem::NoTable:
-        return QStringLiteral("보관 기록 표(certarchive)가 없습니다.");
+        return problem.table == QStringLiteral("certarchive") ? QStringLiteral("보관 기록 표(certarchive)가 없습니다.")
+                                                               : QStringLiteral("발급 이력 표(%1)가 없습니다.").arg(problem.table);
+    case Archive::Problem::BrokenLink:
+        return QStringLiteral("  연결 끊김(%1): %2").arg(problem.table, problem.detail) + certificate;
+    case Archive::Problem::CutShort:
+        return QStringLiteral("  기록 잘림(%1): %2").arg(problem.table, problem.detail);
     }
     return {};
 }
@@ -102,14 +113,31 @@ int verifyArchive()
     bool noTable = false;
     for (const Archive::Problem &problem : problems) {
         out() << problemLine(problem) << Qt::endl;
-        noTable = noTable || problem.kind == Archive::Problem::NoTable;
-        rowProblems += problem.kind == Archive::Problem::Unrecorded || problem.kind == Archive::Problem::NoTable ? 0 : 1;
+        noTable = noTable || (problem.kind == Archive::Problem::NoTable && problem.table == QStringLiteral("certarchive"));
+        const bool ofACopy = problem.kind != Archive::Problem::Unrecorded && problem.kind != Archive::Problem::NoTable
+                             && problem.kind != Archive::Problem::BrokenLink && problem.kind != Archive::Problem::CutShort;
+        rowProblems += ofACopy ? 1 : 0;
     }
     if (failed)
         out() << "보관 기록을 읽을 수 없습니다." << Qt::endl;
     else if (!noTable)
         out() << QStringLiteral("사본 %1건 중 %2건이 기록과 같습니다.").arg(checked).arg(checked - rowProblems) << Qt::endl;
     return problems.isEmpty() && !failed ? 0 : 1;
+}
+
+// The issuing history on the clinic's server made insert-only for the program's role.
+int protectHistory(const QString &adminConnection)
+{
+    if (!LoadSetup())
+        return 1;
+    QString role;
+    if (const QString why = Archive::ProtectHistoryOnServer(adminConnection, &role); !why.isEmpty()) {
+        out() << why << Qt::endl;
+        return 1;
+    }
+    out() << "발급 이력(certarchive, certevents)은 이제 " << role << " 이(가) 읽고 더하기만 할 수 있습니다 (소유자 "
+          << historyOwnerRole << ")." << Qt::endl;
+    return 0;
 }
 
 // Names the server in the clinic's configuration (setup code of the database server).
@@ -192,7 +220,8 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("명령"),
                                  QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
                                                 "setup list | setup get CODE | setup set CODE VALUE (설정) | "
-                                                "backup (백업) | restore (복원)"));
+                                                "backup (백업) | restore (복원) | key init | key export (서명 키) | "
+                                                "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -200,18 +229,38 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("resume"),
                       QStringLiteral("copy: 중단된 옮기기를 이어서 합니다 (끝난 것은 다시 세고, 끝나지 않은 것은 "
                                      "지우고 다시 옮기며, 기록에 없는 스키마에는 손대지 않습니다).")});
+    parser.addOption({QStringLiteral("admin"),
+                      QStringLiteral("history protect: 역할을 만들고 표를 넘겨줄 수 있는 서버 관리자의 연결 문자열."),
+                      QStringLiteral("CONNECTION")});
+    parser.addOption({QStringLiteral("key"), QStringLiteral("verify: 진료실의 공개 키 파일 (key export 로 내보낸 것)."),
+                      QStringLiteral("PUBLIC")});
     AddBackupOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (const int done = RunBackupCommand(parser, check); done >= 0)
         return done;
+    // A certificate is checked anywhere with the clinic's public key; at the clinic, against its records too.
+    if (commands.size() == 2 && commands.first() == QStringLiteral("verify")) {
+        if (parser.isSet(QStringLiteral("root")))
+            ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
+        return runVerifyCommand(commands.at(1), parser.value(QStringLiteral("key")), parser.isSet(QStringLiteral("root")),
+                                out());
+    }
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
         parser.showHelp(2);
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));
     if (commands == QStringList{QStringLiteral("archive"), QStringLiteral("verify")})
         return verifyArchive();
+    if (commands == QStringList{QStringLiteral("history"), QStringLiteral("protect")} && parser.isSet(QStringLiteral("admin")))
+        return protectHistory(parser.value(QStringLiteral("admin")));
     if (commands.first() == QStringLiteral("setup"))
         return runSetupCommand(commands.mid(1), out());
+    if (commands.first() == QStringLiteral("key")) {
+        const int done = runKeyCommand(commands.mid(1), out());
+        if (done == 2)
+            parser.showHelp(2);
+        return done;
+    }
     if (commands.size() != 1)
         parser.showHelp(2);
     if (commands.first() == QStringLiteral("check"))

@@ -4,6 +4,7 @@
 #include "certificates/FrmDiagnose2.h"
 #include "core/Setup.h"
 #include "core/archive/CertificateArchive.h"
+#include "core/archive/HistoryChain.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/certificate/PrintArchive.h"
 #include "framework/seams/FileViewer.h"
@@ -232,10 +233,12 @@ private slots:
             fullDisk.emplace(FailingArchiveFiles::Step::Write, ENOSPC, 4096);
         }
         const int before = archiveRows();
+        // Copies whole or half-written; the history's last link remembered beside them is no copy.
         const auto filesInFolder = [folder] {
             QStringList files;
             for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-                files.append(it.next());
+                if (const QString file = it.next(); QFileInfo(file).fileName() != HistoryChain::rememberedFileName())
+                    files.append(file);
             return files;
         };
         const QStringList filesBefore = filesInFolder();

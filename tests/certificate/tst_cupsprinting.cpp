@@ -51,9 +51,16 @@ class TestCupsPrinting : public QObject {
         admin.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), m_server.address()} + arguments);
         return admin.waitForFinished(20000) && admin.exitCode() == 0;
     }
+    // The newest copy's row, with how its print ended: the row stays as recorded, the outcome follows it among
+    // the certificate's events.
     QVariantMap newestArchiveRow() const
     {
-        return row(file("db/Diagnose.mdb"), "select * from certarchive order by rowid desc limit 1");
+        QVariantMap copy = row(file("db/Diagnose.mdb"), "select * from certarchive order by rowid desc limit 1");
+        copy.insert("outcome", row(file("db/Diagnose.mdb"),
+                                   "select detail from certevents where eventaction = 'outcome' and filename = ? order by seq desc limit 1",
+                                   {copy.value("filename")})
+                                   .value("detail"));
+        return copy;
     }
     QString archivedPath(const QVariantMap &archiveRow) const
     {

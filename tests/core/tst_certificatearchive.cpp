@@ -3,6 +3,7 @@
 // archive can have been tampered with.
 #include "core/Setup.h"
 #include "core/archive/CertificateArchive.h"
+#include "core/archive/HistoryChain.h"
 #include "core/seams/Clock.h"
 #include "data/engine/Database.h"
 #include "data/engine/Query.h"
@@ -44,13 +45,15 @@ QStringList columnsOfArchive()
     return db.open(DiagnoseDb(), Database::Mode::ReadOnly) ? db.columnsOf("certarchive") : QStringList();
 }
 
-// Every file under a folder, hidden ones too (a half-written copy hides behind a dot).
+// Every file under a folder, hidden ones too (a half-written copy hides behind a dot), but for the history's last
+// link remembered there.
 QStringList filesUnder(const QString &folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
-        files.append(it.next());
+        if (const QString file = it.next(); QFileInfo(file).fileName() != HistoryChain::rememberedFileName())
+            files.append(file);
     return files;
 }
 
@@ -101,6 +104,7 @@ class TestCertificateArchive : public QObject {
     void emptyArchive()
     {
         execute("drop table if exists certarchive");
+        execute("drop table if exists certevents");
         QDir(Archive::folder()).removeRecursively();
     }
 

@@ -1,5 +1,8 @@
 #include "CertificateArchive.h"
 
+#include "CertificateEvents.h"
+#include "HistoryCheck.h"
+
 #include "core/Setup.h"
 #include "core/seams/Clock.h"
 #include "data/catalogue/Schema.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -97,7 +101,11 @@ const TableLayout &archiveLayout()
         table.fields.append({FieldType::Lng, 4, QStringLiteral("filesize")});
         table.fields.append({FieldType::Lng, 4, QStringLiteral("filetime")});
         table.fields.append({FieldType::Str, 10, QStringLiteral("outcome")});
+        table.fields.append({FieldType::Str, 40, QStringLiteral("workstation")});
+        table.fields.append({FieldType::Str, 64, QStringLiteral("contentdigest")});
+        table.fields.append({FieldType::Str, 255, QStringLiteral("verification")});
         table.indexes.append({QStringLiteral("kindnumber"), {QStringLiteral("kind"), QStringLiteral("yearnumber")}});
+        HistoryChain::addLinkColumns(table);
         return table;
     }();
     return layout;
@@ -107,8 +115,7 @@ const TableLayout &archiveLayout()
 // version made it.
 bool ensureTable(Database &db)
 {
-    return db.columnsOf(tableName).isEmpty() ? Schema::createTable(db, archiveLayout())
-                                             : Schema::addMissingColumns(db, archiveLayout());
+    return HistoryChain::ensureTable(db, archiveLayout());
 }
 
 QString safePart(const QString &text)
@@ -147,8 +154,46 @@ ArchivedCopy readCopy(const Query &query)
     copy.size = numberOr(query.value(QStringLiteral("filesize")), -1);
     copy.modified = numberOr(query.value(QStringLiteral("filetime")), -1);
     copy.outcome = query.text(QStringLiteral("outcome"));
+    copy.workstation = query.text(QStringLiteral("workstation"));
+    copy.contentDigest = query.text(QStringLiteral("contentdigest"));
+    copy.verification = query.text(QStringLiteral("verification"));
     return copy;
 }
+
+QVariantList chainedValues(const ArchivedCopy &copy)
+{
+    return {copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.issueDate, copy.printedAt, copy.user,
+            copy.workstation, copy.pages, copy.copies, copy.sha256, copy.file, nullWhenUnknown(copy.size),
+            nullWhenUnknown(copy.modified), copy.outcome, copy.contentDigest, copy.verification};
+}
+
+} // namespace
+
+ArchivedCopy fromChainedValues(const QVariantList &values)
+{
+    const auto text = [&values](int i) { return values.value(i).toString().trimmed(); };
+    ArchivedCopy copy;
+    copy.kind = text(0);
+    copy.yearNumber = text(1);
+    copy.chart = text(2);
+    copy.patientName = text(3);
+    copy.issueDate = text(4);
+    copy.printedAt = text(5);
+    copy.user = text(6);
+    copy.workstation = text(7);
+    copy.pages = values.value(8).toInt();
+    copy.copies = values.value(9).toInt();
+    copy.sha256 = text(10);
+    copy.file = text(11);
+    copy.size = numberOr(values.value(12), -1);
+    copy.modified = numberOr(values.value(13), -1);
+    copy.outcome = text(14);
+    copy.contentDigest = text(15);
+    copy.verification = text(16);
+    return copy;
+}
+
+namespace {
 
 QString describedError(const Database &db)
 {
@@ -190,14 +235,8 @@ int insertRow(const ArchivedCopy &copy, const std::function<QString()> &placeFil
     Database db;
     if (!beginWrite(db))
         return failedWrite(db, error);
-    const int added = db.execute(
-        QStringLiteral("insert into certarchive (kind, yearnumber, chart, patientname, issuedate, printedat, username, "
-                       "pages, copies, sha256, filename, filesize, filetime, outcome) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.issueDate, copy.printedAt, copy.user,
-         copy.pages, copy.copies, copy.sha256, copy.file, nullWhenUnknown(copy.size),
-         nullWhenUnknown(copy.modified), copy.outcome});
-    if (added != 1)
+    HistoryChain::Link link;
+    if (!HistoryChain::append(db, tableName, chainedColumns(), chainedValues(copy), &link))
         return failedWrite(db, error);
     if (placeFile) {
         if (const QString why = placeFile(); !why.isEmpty()) {
@@ -205,7 +244,10 @@ int insertRow(const ArchivedCopy &copy, const std::function<QString()> &placeFil
             return refuse(EngineErrorNumber::Unknown, why, error);
         }
     }
-    return db.commit() ? 0 : failedWrite(db, error);
+    if (!db.commit())
+        return failedWrite(db, error);
+    HistoryChain::remember(folder(), tableName, link);
+    return 0;
 }
 
 // The cause of a failed write, for the user.
@@ -345,6 +387,11 @@ QString fileHash(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString workstation()
+{
+    return QSysInfo::machineHostName();
+}
+
 QString currentUser()
 {
     // The account's name, not $USER: a program started from another account's shell still names its own.
@@ -410,19 +457,64 @@ int RecordOutcome(const QString &file, const QString &outcome, QString *error)
 {
     if (!outcomes.contains(outcome))
         return refuse(EngineErrorNumber::Unknown, QStringLiteral("알 수 없는 출력 결과입니다: %1").arg(outcome), error);
+    // The row stays as recorded; the outcome follows it in the history of events.
     Database db;
-    if (!beginWrite(db))
+    Query query(db);
+    if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly)
+        || !query.exec(QStringLiteral("select kind, yearnumber, chart from certarchive where filename = ?"), {file}))
         return failedWrite(db, error);
-    const int changed =
-        db.execute(QStringLiteral("update certarchive set outcome = ? where filename = ?"), {outcome, file});
-    if (changed < 0)
-        return failedWrite(db, error);
-    if (changed == 0) {
-        db.rollback();
+    if (!query.next())
         return refuse(EngineErrorNumber::NoCurrentRecord, QStringLiteral("보관 기록에 %1 이(가) 없습니다.").arg(file),
                       error);
-    }
-    return db.commit() ? 0 : failedWrite(db, error);
+    return CertificateEvents::Record(CertificateEvents::now(CertificateEvents::Action::Outcome, query.text(0),
+                                                            query.text(1), query.text(2), file, outcome),
+                                     error);
+}
+
+bool EnsureTable(Database &db)
+{
+    return ensureTable(db);
+}
+
+const QStringList &chainedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("kind"),     QStringLiteral("yearnumber"), QStringLiteral("chart"),
+        QStringLiteral("patientname"), QStringLiteral("issuedate"), QStringLiteral("printedat"),
+        QStringLiteral("username"), QStringLiteral("workstation"), QStringLiteral("pages"),
+        QStringLiteral("copies"),   QStringLiteral("sha256"),     QStringLiteral("filename"),
+        QStringLiteral("filesize"), QStringLiteral("filetime"),   QStringLiteral("outcome"),
+        QStringLiteral("contentdigest"), QStringLiteral("verification")};
+    return columns;
+}
+
+HistoryChain::Link LastLink()
+{
+    Database db;
+    if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly) || db.columnsOf(tableName).isEmpty())
+        return {};
+    return HistoryChain::last(db, tableName, chainedColumns()).value_or(HistoryChain::Link{});
+}
+
+QVector<ArchivedCopy> CopiesOfCertificate(const QString &kind, const QString &yearNumber)
+{
+    QVector<ArchivedCopy> copies;
+    Database db;
+    if (!db.open(DiagnoseDb(), Database::Mode::ReadOnly) || db.columnsOf(tableName).isEmpty())
+        return copies;
+    const bool perPatient = yearNumber.startsWith(u'C');
+    Query query(db);
+    if (!query.exec(selectRows + (perPatient ? QStringLiteral(" where kind = ? and chart = ? and (yearnumber is null or yearnumber = '')")
+                                             : QStringLiteral(" where kind = ? and yearnumber = ?"))
+                        + QStringLiteral(" order by printedat, rowid"),
+                    {kind, perPatient ? yearNumber.mid(1) : yearNumber}))
+        return copies;
+    while (query.next())
+        copies.append(readCopy(query));
+    const QHash<QString, QString> outcomes = CertificateEvents::Outcomes(kind, perPatient ? QString() : yearNumber);
+    for (ArchivedCopy &copy : copies)
+        copy.outcome = outcomes.value(copy.file, copy.outcome);
+    return copies;
 }
 
 QHash<QString, QVector<ArchivedCopy>> ArchivedCopiesOf(const QString &kind)
@@ -434,8 +526,10 @@ QHash<QString, QVector<ArchivedCopy>> ArchivedCopiesOf(const QString &kind)
     Query query(db);
     if (!query.exec(selectRows + QStringLiteral(" where kind = ? order by printedat, rowid"), {kind}))
         return copies;
+    const QHash<QString, QString> outcomes = CertificateEvents::Outcomes(kind);
     while (query.next()) {
-        const ArchivedCopy copy = readCopy(query);
+        ArchivedCopy copy = readCopy(query);
+        copy.outcome = outcomes.value(copy.file, copy.outcome);
         copies[copyKey(copy.yearNumber, copy.chart)].append(copy);
     }
     return copies;
@@ -484,8 +578,11 @@ QStringList filesUnder(const QDir &root)
 {
     QStringList files;
     QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(root.relativeFilePath(it.next()));
+    while (it.hasNext()) {
+        const QString file = root.relativeFilePath(it.next());
+        if (file != HistoryChain::rememberedFileName())
+            files.append(file);
+    }
     files.sort();
     return files;
 }
@@ -500,7 +597,7 @@ QVector<Problem> Verify(int *checked, bool *failed)
     Database db;
     bool readFailed = !db.open(DiagnoseDb(), Database::Mode::ReadOnly);
     if (!readFailed && db.columnsOf(tableName).isEmpty()) {
-        problems.append(Problem{Problem::NoTable, ArchivedCopy()});
+        problems.append({Problem::NoTable, ArchivedCopy(), tableName, {}});
     } else if (!readFailed) {
         Query query(db);
         readFailed = !query.exec(selectRows + QStringLiteral(" order by rowid"));
@@ -509,16 +606,18 @@ QVector<Problem> Verify(int *checked, bool *failed)
             const ArchivedCopy copy = readCopy(query);
             recorded.insert(QDir::cleanPath(copy.file));
             if (const auto kind = problemOf(copy, root))
-                problems.append({*kind, copy});
+                problems.append({*kind, copy, tableName, {}});
         }
         readFailed = readFailed || db.error().number > 0;
     }
+    if (!readFailed)
+        problems += HistoryProblems(&readFailed);
     if (!readFailed) {
         for (const QString &file : filesUnder(root)) {
             if (!recorded.contains(file)) {
                 ArchivedCopy unrecorded;
                 unrecorded.file = file;
-                problems.append({Problem::Unrecorded, unrecorded});
+                problems.append({Problem::Unrecorded, unrecorded, tableName, {}});
             }
         }
     }

@@ -6,9 +6,13 @@
 #include <QStringList>
 #include <QVector>
 
+#include "HistoryChain.h"
+
 #include <sys/types.h>
 
 namespace qam {
+
+class Database;
 
 // The archive of issued certificates: every print leaves a PDF of the printed pages in the clinic's archive folder
 // and a row in table "certarchive" of the certificate database. The law asks a clinic to keep a copy of what it
@@ -29,6 +33,9 @@ struct ArchivedCopy {
     qint64 size = -1;    // bytes of the file when it was recorded; -1 on rows of older versions
     qint64 modified = -1; // the file's modification time when recorded, ms since the epoch; -1 when unknown
     QString outcome;     // what became of the print: "" (recorded before printing), "printed", "failed", "held", "pdf"
+    QString workstation; // the computer it was printed on
+    QString contentDigest; // SHA-256 of the stored certificate as printed (lower-case hex); empty on older rows
+    QString verification;  // the signed verification code printed on it; empty when the clinic had no key
 };
 
 // The few file calls the archive makes to keep a copy, behind one interface so that a test can play a full disk, a
@@ -60,6 +67,8 @@ bool isInsideFolder(const QString &file);
 QString fileHash(const QString &path);
 // The login of the user at this workstation.
 QString currentUser();
+// This workstation's name.
+QString workstation();
 
 // Keeps `pdf` as the copy named `copy.file` (see newFileName) and records it: the bytes go to a temporary file
 // beside it, are flushed to the disk and read back (size, PDF trailer, hash), and only then is the file renamed
@@ -72,6 +81,17 @@ int Record(const ArchivedCopy &copy, QString *error = nullptr);
 // What became of the print of the copy recorded as `file` (relative, as stored): "printed", "failed", "held" or
 // "pdf". 0 when stored.
 int RecordOutcome(const QString &file, const QString &outcome, QString *error = nullptr);
+// The last link of the archive's history as it stands; seq 0 when no copy is chained yet.
+HistoryChain::Link LastLink();
+// Every copy of one certificate (a record kept per patient: yearNumber "C" and its chart), oldest first, each with
+// its print's outcome.
+QVector<ArchivedCopy> CopiesOfCertificate(const QString &kind, const QString &yearNumber);
+// Makes the archive's table in `db` (in its write transaction) when it is not there, as the first copy would.
+bool EnsureTable(Database &db);
+// The columns the history's chain covers, in order, and a row of them as a copy.
+const QStringList &chainedColumns();
+ArchivedCopy fromChainedValues(const QVariantList &values);
+
 // The copies of every certificate of a kind, by copyKey, oldest first.
 QHash<QString, QStringList> CopiesOf(const QString &kind);
 // The same copies as whole rows.
@@ -89,10 +109,14 @@ struct Problem {
         Differs,     // the hash differs and the row keeps no size or time to tell which side changed
         Outside,     // the row's file name leads out of the folder
         Unrecorded,  // a file in the folder that no row names (`copy.file` only)
-        NoTable,     // the certificate database has no archive table at all
+        NoTable,     // the certificate database has no archive table at all (`table` names it)
+        BrokenLink,  // the history's chain breaks at this row (`detail` says how)
+        CutShort,    // the history ends before the last link remembered: its last rows were removed
     };
     Kind kind;
     ArchivedCopy copy;
+    QString table = QStringLiteral("certarchive"); // the history the problem is in: "certarchive" or "certevents"
+    QString detail;
 };
 // `checked` receives the number of rows looked at; `failed` whether the rows could not be read.
 QVector<Problem> Verify(int *checked = nullptr, bool *failed = nullptr);

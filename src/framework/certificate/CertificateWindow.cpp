@@ -5,6 +5,7 @@
 #include "DiagnosisEntry.h"
 #include "PhrasePanel.h"
 #include "PrintArchive.h"
+#include "core/archive/CertificateEvents.h"
 #include "framework/widgets/InputLanguage.h"
 #include "framework/chart/ChartHistoryPanel.h"
 #include "core/CodePick.h"
@@ -549,8 +550,10 @@ void CertificateWindow::chartEntered()
     }
     if (m_kind.keyedByChart) {
         m_new = !(!chart.isEmpty() && LoadChartRecord(chart, m_kind.kind));
-        if (!m_new)
+        if (!m_new) {
             showStoredFields();
+            recordEvent(CertificateEvents::Action::Open, {});
+        }
         setCaptionState(m_new ? QString() : storedState);
         markSaved();
         if (QWidget *first = firstTextField())
@@ -658,6 +661,7 @@ void CertificateWindow::ShowCertificate(const QString &key)
         m_new = false;
         m_loadedNumber = yearNumber;
         markSaved();
+        recordEvent(CertificateEvents::Action::Open, yearNumber);
         return;
     }
     if (!LoadCertificate(yearNumber, m_kind.kind)) {
@@ -675,6 +679,7 @@ void CertificateWindow::ShowCertificate(const QString &key)
     m_new = false;
     m_loadedNumber = yearNumber;
     markSaved();
+    recordEvent(CertificateEvents::Action::Open, yearNumber);
 }
 
 void CertificateWindow::showStoredPatientNumber()
@@ -772,6 +777,7 @@ bool CertificateWindow::saveCertificate(AfterSave then)
                 showMessage(DiagnoseDb() + QStringLiteral(" 데이타베이스 확인"));
             return false;
         }
+        recordEvent(m_new ? CertificateEvents::Action::Save : CertificateEvents::Action::Overwrite, {});
         m_new = false;
         markSaved();
         QCoreApplication::processEvents();
@@ -835,6 +841,8 @@ bool CertificateWindow::saveCertificate(AfterSave then)
                         .arg(MaskedField::formatted(QStringLiteral("####-####"), yearNumber),
                              MaskedField::formatted(QStringLiteral("####-####"), saved.yearNumber)));
     }
+    const bool overwritten = !m_new || (stored && !saved.renumbered && !proposed);
+    recordEvent(overwritten ? CertificateEvents::Action::Overwrite : CertificateEvents::Action::Save, saved.yearNumber);
     m_new = false;
     m_loadedNumber = saved.yearNumber;
     markSaved();
@@ -905,7 +913,8 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
     // printer is sent that very file.
     QString error;
     QString archivedPdf;
-    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error, &archivedPdf)) {
+    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error, &archivedPdf,
+                      m_kind.codeCell.x(), m_kind.codeCell.y())) {
         showMessage(error);
         return false;
     }
@@ -926,6 +935,14 @@ void CertificateWindow::recordPrintOutcome(const QString &archivedPdf, PrintOutc
     QString error;
     if (Archive::RecordOutcome(QDir(Archive::folder()).relativeFilePath(archivedPdf), stored.value(outcome), &error) != 0)
         showMessage(QStringLiteral("보관 기록에 출력 결과를 적지 못했습니다. %1").arg(error));
+}
+
+void CertificateWindow::recordEvent(const QString &action, const QString &yearNumber)
+{
+    const QString number = yearNumber.isEmpty() ? QString() : MaskedField::formatted(QStringLiteral("####-####"), yearNumber);
+    QString error;
+    if (CertificateEvents::Record(CertificateEvents::now(action, m_kind.kind, number, m_chart->text()), &error) != 0)
+        showMessage(QStringLiteral("이 일을 발급 이력에 남기지 못했습니다. %1").arg(error));
 }
 
 ArchivedCopy CertificateWindow::archivedCopy(const QString &yearNumber, int copies)
@@ -976,6 +993,7 @@ void CertificateWindow::deleteCertificate()
         showMessage(QStringLiteral("데이타베이스 확인"));
         return;
     }
+    recordEvent(CertificateEvents::Action::Delete, m_kind.keyedByChart ? QString() : m_loadedNumber);
     ResetCertificateWindow(); // the deleted certificate leaves the window and the list
     awaitNextPatient();
 }

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QWidget>
 
 class QComboBox;
@@ -96,6 +97,9 @@ struct CertificateKind {
     QString nothingToDeleteMessage{};
     // Said after a successful save, before the print question.
     QString savedMessage{};
+    // The cell of the print sheet whose top-left corner takes the verification code (a free corner of the form);
+    // (0, 0): the page's bottom-right corner.
+    QPoint codeCell{};
 };
 
 // The window every certificate kind is built on: the head (chart number, year-number, resident number), the
@@ -227,6 +231,9 @@ private:
     ArchivedCopy archivedCopy(const QString &yearNumber, int copies);
     // After a certificate is done with (printed, deleted): ready for the next patient's chart number.
     void awaitNextPatient();
+    // Adds what was done to the certificate (`yearNumber` as stored, empty for a record kept per patient) to its
+    // events; says so when it could not.
+    void recordEvent(const QString &action, const QString &yearNumber);
     // How the print of the copy just archived ended, on its archive row.
     void recordPrintOutcome(const QString &archivedPdf, PrintOutcome outcome);
     void buildCommonControls();

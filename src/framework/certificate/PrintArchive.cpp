@@ -1,29 +1,63 @@
 #include "PrintArchive.h"
 
+#include "core/archive/CertificateEvents.h"
 #include "core/seams/Clock.h"
+#include "core/store/CertificateDigest.h"
+#include "core/verification/CertificateCheck.h"
+#include "core/verification/ClinicKey.h"
 #include "framework/sheet/SheetRenderer.h"
+#include "framework/verification/QrCode.h"
 
 #include <QDir>
 
 namespace qam {
 
-bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath)
+QString verifiedNumber(const ArchivedCopy &copy)
+{
+    return copy.yearNumber.trimmed().isEmpty() ? QStringLiteral("C") + copy.chart.trimmed() : copy.yearNumber.trimmed();
+}
+
+bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath, int codeCol,
+                  int codeRow)
 {
     const auto refuse = [error](const QString &why) {
         if (error)
             *error = QStringLiteral("인쇄본을 보관하지 못해 출력하지 않았습니다.\n") + why;
         return false;
     };
-    const QByteArray pdf = renderToPdfBytes(document, &copy.pages);
+    copy.printedAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    copy.user = Archive::currentUser();
+    copy.workstation = Archive::workstation();
+    copy.outcome.clear();
+    const QString number = verifiedNumber(copy);
+    const QByteArray digest = StoredCertificateDigest(copy.kind, number);
+    copy.contentDigest = QString::fromLatin1(digest.toHex());
+    RenderOptions options;
+    if (ClinicKey::HasPrivateKey()) {
+        // A clinic that signs its certificates never hands one out unsigned: it would look forged.
+        QString why;
+        const std::optional<IssueStatement> statement =
+            Verification::SignedStatement(copy.kind, number, copy.issueDate, copy.printedAt, digest, &why);
+        if (!statement)
+            return refuse(QStringLiteral("확인 코드를 만들 수 없습니다. %1").arg(why));
+        options.mark = {QrCode::encode(statement->text()), statement->shortCode(), codeCol, codeRow};
+        if (options.mark.code.isNull())
+            return refuse(QStringLiteral("확인 코드가 QR 코드에 들어가지 않습니다."));
+        copy.verification = statement->text();
+    }
+    const bool printedBefore = !Archive::CopiesOfCertificate(copy.kind, number).isEmpty();
+    const QByteArray pdf = renderToPdfBytes(document, &copy.pages, options);
     if (pdf.isEmpty())
         return refuse(QStringLiteral("인쇄본을 PDF로 만들 수 없습니다."));
     copy.file = Archive::newFileName(copy.kind, copy.yearNumber, copy.chart);
-    copy.printedAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    copy.user = Archive::currentUser();
-    copy.outcome.clear();
     QString why;
     if (!Archive::Keep(pdf, copy, &why))
         return refuse(why);
+    using namespace CertificateEvents;
+    if (Record(now(printedBefore ? Action::Reprint : Action::Print, copy.kind, copy.yearNumber, copy.chart, copy.file),
+               &why)
+        != 0)
+        return refuse(QStringLiteral("출력 기록을 남길 수 없습니다. %1").arg(why));
     if (archivedPath)
         *archivedPath = QDir(Archive::folder()).absoluteFilePath(copy.file);
     return true;

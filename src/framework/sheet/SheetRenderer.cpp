@@ -13,6 +13,8 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <algorithm>
+
 namespace qam {
 
 namespace {
@@ -24,6 +26,7 @@ constexpr double SheetBorderMm = 0.3;
 constexpr double TextPaddingMm = 0.6;
 constexpr double CheckBoxMm = 3;
 constexpr double AddressPointSize = 5;
+constexpr double CaptionMm = 3.5; // the verification code's short form under it
 const QColor GridColour(160, 160, 160);
 const QColor ShadowColour(224, 224, 224);
 const QColor AddressColour(128, 128, 128);
@@ -69,6 +72,7 @@ public:
             for (const DrawnCell &cell : cells)
                 drawAddress(cell);
         drawFooter();
+        drawMark(cells);
         m_painter.restore();
     }
 
@@ -271,6 +275,138 @@ private:
         m_painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, parts.right);
     }
 
+    // The code's modules as filled rectangles, a row's run of dark ones as one: sharp on any printer, whatever the
+    // resolution, where a scaled picture would be smoothed grey.
+    void drawMark(const QList<DrawnCell> &cells)
+    {
+        const VerificationMark &mark = m_options.mark;
+        if (mark.code.isNull())
+            return;
+        QFont font(installedFontFamily(QString()));
+        font.setPointSizeF(6);
+        m_painter.setFont(scaled(font));
+        const double captionWidth =
+            QFontMetricsF(m_painter.font(), m_painter.device()).horizontalAdvance(mark.caption) / m_scale + 1;
+        const QRectF area(markCorner(mark, captionWidth, cells), QSizeF(mark.sizeMm, mark.sizeMm));
+        const double module = mark.sizeMm / mark.code.width();
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setPen(Qt::NoPen);
+        m_painter.fillRect(toDevice(area), Qt::white);
+        for (int y = 0; y < mark.code.height(); ++y) {
+            for (int x = 0; x < mark.code.width();) {
+                if (qGray(mark.code.pixel(x, y)) >= 128) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < mark.code.width() && qGray(mark.code.pixel(end, y)) < 128)
+                    ++end;
+                m_painter.fillRect(toDevice(QRectF(area.left() + x * module, area.top() + y * module,
+                                                   (end - x) * module, module)),
+                                   Qt::black);
+                x = end;
+            }
+        }
+        m_painter.restore();
+        m_painter.setPen(Qt::black);
+        const double captionLeft = area.center().x() - captionWidth / 2;
+        m_painter.drawText(toDevice(QRectF(captionLeft, area.bottom(), captionWidth, CaptionMm)),
+                           Qt::AlignHCenter | Qt::AlignTop, mark.caption);
+    }
+
+    // Where the code goes: at the cell the form declares for it (the same place on every page), else in the
+    // lowest free place of the page, nearest its right edge: no text, box or line of the form under it, so the
+    // code hides nothing and reads clean. The bottom-right corner when none is free.
+    QPointF markCorner(const VerificationMark &mark, double captionWidth, const QList<DrawnCell> &cells) const
+    {
+        if (mark.col > 0 && mark.row > 0) {
+            for (int page = 1; page <= m_pages.count(); ++page) {
+                if (m_pages.firstRow(page) <= mark.row && mark.row <= m_pages.lastRowOn(page))
+                    return m_pages.cellRect(page, mark.col, mark.row, mark.col, mark.row).topLeft();
+            }
+        }
+        const QMarginsF margins = m_sheet.marginsMm();
+        const QSizeF paper = m_pages.paperSize();
+        const double width = std::max(mark.sizeMm, captionWidth);
+        const double height = mark.sizeMm + CaptionMm;
+        const double right = paper.width() - margins.right(), bottom = paper.height() - margins.bottom();
+        const QList<QRectF> inked = inkedAreas(cells);
+        constexpr double stepMm = 1, clearanceMm = 1.5;
+        for (double top = bottom - height; top >= margins.top(); top -= stepMm) {
+            // Only what lies across this band can be in the way.
+            const QRectF band(0, top - clearanceMm, paper.width(), height + clearanceMm);
+            QList<QRectF> across;
+            for (const QRectF &ink : inked)
+                if (ink.intersects(band))
+                    across.append(ink);
+            for (double left = right - width; left >= margins.left(); left -= stepMm) {
+                const QRectF wanted = QRectF(left, top, width, height).adjusted(-clearanceMm, -clearanceMm, clearanceMm, 0);
+                if (std::none_of(across.cbegin(), across.cend(), [&wanted](const QRectF &ink) { return ink.intersects(wanted); }))
+                    return {left + (width - mark.sizeMm) / 2, top};
+            }
+        }
+        return {right - width + (width - mark.sizeMm) / 2, bottom - height};
+    }
+
+    // What the page puts ink on, in millimetres: each text where it is drawn, check boxes, coloured cells and
+    // every line (a border, the grid, the frame) as a thin strip.
+    QList<QRectF> inkedAreas(const QList<DrawnCell> &cells) const
+    {
+        constexpr double lineMm = 0.5;
+        const auto line = [](QPointF from, QPointF to) {
+            return QRectF(from, to).normalized().adjusted(-lineMm / 2, -lineMm / 2, lineMm / 2, lineMm / 2);
+        };
+        const auto outlineOf = [&line](const QRectF &r) {
+            return QList<QRectF>{line(r.topLeft(), r.topRight()), line(r.bottomLeft(), r.bottomRight()),
+                                 line(r.topLeft(), r.bottomLeft()), line(r.topRight(), r.bottomRight())};
+        };
+        QList<QRectF> inked;
+        for (const DrawnCell &cell : cells) {
+            const CellFormat format = m_sheet.format(cell.col, cell.row);
+            const CellBorders &b = format.borders;
+            const QRectF &r = cell.rect;
+            if (b.left != BorderWeight::None)
+                inked.append(line(r.topLeft(), r.bottomLeft()));
+            if (b.right != BorderWeight::None)
+                inked.append(line(r.topRight(), r.bottomRight()));
+            if (b.top != BorderWeight::None)
+                inked.append(line(r.topLeft(), r.topRight()));
+            if (b.bottom != BorderWeight::None)
+                inked.append(line(r.bottomLeft(), r.bottomRight()));
+            if (m_printOptions.gridLines)
+                inked += outlineOf(r);
+            if ((m_printOptions.colour && format.backColour != WindowsWhite) || format.type == CellType::CheckBox) {
+                inked.append(r);
+                continue;
+            }
+            const QString text = cell.showsText ? m_sheet.text(cell.col, cell.row) : QString();
+            if (!text.trimmed().isEmpty())
+                inked.append(textArea(cell, format, text));
+        }
+        if (m_printOptions.border && !m_pages.printedRect(m_page).isEmpty())
+            inked += outlineOf(m_pages.printedRect(m_page));
+        return inked;
+    }
+
+    // Where a cell's text is drawn, as drawContent aligns it; within the cell, which clips it.
+    QRectF textArea(const DrawnCell &cell, const CellFormat &format, const QString &text) const
+    {
+        const QRectF inner = cell.rect.adjusted(TextPaddingMm, 0, -TextPaddingMm, 0);
+        const Qt::Alignment alignment = (format.hAlign == HAlign::Left     ? Qt::AlignLeft
+                                         : format.hAlign == HAlign::Centre ? Qt::AlignHCenter
+                                                                           : Qt::AlignRight)
+                                        | (format.vAlign == VAlign::Top      ? Qt::AlignTop
+                                           : format.vAlign == VAlign::Centre ? Qt::AlignVCenter
+                                                                             : Qt::AlignBottom);
+        const QFontMetricsF metrics(scaled(cellFont(m_sheet, format)), m_painter.device());
+        const QRectF drawn = metrics.boundingRect(toDevice(inner), int(alignment) | (format.wordWrap ? Qt::TextWordWrap : 0),
+                                                  QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        const QRectF mm((drawn.x() - m_paper.x()) / m_scale, (drawn.y() - m_paper.y()) / m_scale, drawn.width() / m_scale,
+                        drawn.height() / m_scale);
+        return mm.intersected(cell.rect);
+    }
+
     const Sheet &m_sheet;
     SheetPages m_pages;
     int m_page;
@@ -375,7 +511,7 @@ bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error
     return false;
 }
 
-QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn)
+QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn, const RenderOptions &options)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -383,7 +519,7 @@ QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn)
     {
         QPdfWriter writer(&buffer);
         QString ignored;
-        if (!drawPdf(document, writer, &ignored, {}, pagesDrawn))
+        if (!drawPdf(document, writer, &ignored, options, pagesDrawn))
             return {};
     } // the writer ends the file when it goes
     return bytes;

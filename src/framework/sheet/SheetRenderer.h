@@ -14,8 +14,18 @@ namespace qam {
 class PrintDocument;
 class Sheet;
 
+// A certificate's verification code: a QR code with its short form beneath, on every page of the print.
+struct VerificationMark {
+    QImage code;     // the QR code, one pixel per module; null: no mark
+    QString caption; // the short code read over the telephone
+    int col = 0;     // the cell whose top-left corner the code is placed at, in a free corner of the form; 0: the
+    int row = 0;     // page's bottom-right corner inside its margins
+    double sizeMm = 22;
+};
+
 struct RenderOptions {
     bool showAddresses = false; // each cell's "(row, col)" in small grey text: a design aid
+    VerificationMark mark;
 };
 
 // The one way a sheet is drawn on paper: PDF files, printers, print previews and test images all come through
@@ -44,7 +54,7 @@ bool renderToPdf(const Sheet &sheet, const QString &pdfPath, QString *error, con
 bool renderToPdf(PrintDocument &document, const QString &pdfPath, QString *error, const RenderOptions &options = {},
                  int *pagesDrawn = nullptr);
 // The same PDF in memory; empty when it could not be drawn.
-QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn = nullptr);
+QByteArray renderToPdfBytes(PrintDocument &document, int *pagesDrawn = nullptr, const RenderOptions &options = {});
 
 // One page as a white image at `dpi` dots per inch.
 QImage renderPageImage(const Sheet &sheet, int page, double dpi, const RenderOptions &options = {});
