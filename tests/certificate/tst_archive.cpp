@@ -4,6 +4,7 @@
 #include "certificates/FrmDiagnose2.h"
 #include "core/Setup.h"
 #include "core/archive/CertificateArchive.h"
+#include "core/archive/CertificateEvents.h"
 #include "core/archive/HistoryChain.h"
 #include "framework/certificate/IssuedListPanel.h"
 #include "framework/certificate/PrintArchive.h"
@@ -165,8 +166,34 @@ private slots:
         while (listRow < list.rowCount() && list.text(4, listRow) != yearNumber)
             ++listRow;
         window.issued()->DiagListSpread_DblClick(5, listRow);
-        setFileViewer({});
         QCOMPARE(opened, QStringList{secondFile});
+
+        // A copy that is no longer the file recorded is never shown as the one handed out.
+        QFile::setPermissions(secondFile, QFile::ReadOwner | QFile::WriteOwner);
+        QFile changed(secondFile);
+        QVERIFY(changed.open(QIODevice::Append));
+        changed.write("\n");
+        changed.close();
+        messages.expect("기록과 다릅니다");
+        window.issued()->DiagListSpread_DblClick(5, listRow);
+        setFileViewer({});
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(opened.size(), 1);
+
+        // Deleted, it goes too; every step is among the certificate's events, with the user and the workstation.
+        showStored(window, yearNumber);
+        messages.expect("를 지웁니다.", MessageAnswer::Yes);
+        QTest::keyClick(&window, Qt::Key_F12);
+        QVERIFY(messages.allAnswered());
+        QStringList steps;
+        for (const CertificateEvents::Event &event : CertificateEvents::EventsOf("02", yearNumber, {})) {
+            steps.append(event.detail.isEmpty() ? event.action : event.action + ':' + event.detail);
+            QCOMPARE(event.chart, m_chart);
+            QCOMPARE(event.user, Archive::currentUser());
+            QCOMPARE(event.workstation, Archive::workstation());
+        }
+        QCOMPARE(steps, (QStringList{"save", "print", "outcome:printed", "open", "overwrite", "reprint", "outcome:printed",
+                                     "copy-open", "open", "delete"}));
     }
 
     void aCopyThatCannotBeKeptStopsThePrint_data()

@@ -8,6 +8,12 @@
 #include "framework/sheet/SheetFile.h"
 #include "framework/sheet/SheetView.h"
 #include "search/frmList.h"
+#include "core/archive/CertificateArchive.h"
+#include "core/verification/ClinicKey.h"
+#include "core/verification/IssueStatement.h"
+#include "framework/certificate/PrintArchive.h"
+#include "framework/seams/FileViewer.h"
+#include "framework/sheet/PrintDocument.h"
 #include "support/DemoFixture.h"
 #include "core/Setup.h"
 #include "data/engine/EngineError.h"
@@ -619,6 +625,55 @@ private slots:
         QCOMPARE(gone.value(0).toInt(), 0);
         QVERIFY(book.text(9, 1).trimmed() != key); // the list was read again
         QVERIFY2(insideCommit.isEmpty(), qPrintable(insideCommit.join(u' ')));
+    }
+
+    // The front desk types the short code printed under a certificate's QR code: the check says what it proves,
+    // offers the archived copy of that print and lists the certificate's patient; a code of no print is refused.
+    void aCertificatesShortCodeFindsItsPrintAndPatient()
+    {
+        QCOMPARE(ClinicKey::Init(Setup::text(Setup::InstitutionNumber), Setup::text(Setup::InstitutionName)), QString());
+        const QString chart = certificatetest::row(m_clinic.file("db/Person.mdb"), "select code from person order by code desc limit 1").value("code").toString().trimmed();
+        {
+            Database db;
+            QVERIFY(db.open(DiagnoseDb(), Database::Mode::ReadWrite));
+            QCOMPARE(db.execute("insert into diagnose ([key], yy, [no], sw, tt10, tt3) values ('2026090102', '2026', '0901', '02', ?, ?)",
+                                {chart, QStringLiteral("급성 기관지염")}),
+                     1);
+        }
+        Sheet sheet;
+        sheet.setMaxCols(3);
+        sheet.setMaxRows(20);
+        OneSheetDocument document(sheet);
+        ArchivedCopy copy;
+        copy.kind = "02";
+        copy.yearNumber = "2026-0901";
+        copy.chart = chart;
+        copy.issueDate = "2026-12-12";
+        QString error, archived;
+        QVERIFY2(ArchivePrint(document, copy, &error, &archived), qPrintable(error));
+        const QString code = certificatetest::row(m_clinic.file("db/Diagnose.mdb"), "select verification from certarchive where yearnumber = '2026-0901'").value("verification").toString();
+        const QString shortCode = IssueStatement::parse(code)->shortCode();
+
+        QStringList opened;
+        setFileViewer([&opened](const QString &path) { opened.append(path); return true; });
+        ScriptedMessages messages;
+        frmList window;
+        window.show();
+        window.SSTab1->setCurrentIndex(3);
+        messages.expect(QStringLiteral("확인됨: %1이 2026-12-12에 발급한 일반진단서 2026-0901").arg(Setup::text(Setup::InstitutionName)),
+                        MessageAnswer::Yes);
+        typeAndEnter(window.codeCheckField, shortCode.toLower()); // typed as heard, in any case
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(opened, QStringList{archived});
+        QCOMPARE(window.NmText[0]->text(), chart);
+        QCOMPARE(window.ListSheet[3]->text(1, 1).trimmed(), chart);
+
+        window.codeCheckField->clear();
+        messages.expect("확인되지 않음");
+        typeAndEnter(window.codeCheckField, "02-2026-0901-AAAAAAAA");
+        setFileViewer({});
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(opened.size(), 1);
     }
 };
 
