@@ -25,7 +25,7 @@ QString CheckCertificateCode(const QString &typed)
     const CertificateCheck check = Verification::CheckText(text, *key, true);
     QStringList lines;
     lines.append(check.trusted() ? QStringLiteral("확인됨: ") + check.proves
-                                 : QStringLiteral("확인되지 않음") + (check.proves.isEmpty() ? QString() : u' ' + check.proves));
+                                 : QStringLiteral("확인되지 않음") + (check.proves.isEmpty() ? QString() : QStringLiteral(": ") + check.proves));
     for (const QString &refusal : check.refusals)
         lines.append(QStringLiteral("- ") + refusal);
     for (const QString &finding : check.findings)
