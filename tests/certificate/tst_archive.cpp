@@ -171,7 +171,8 @@ private slots:
         // A copy that is no longer the file recorded is never shown as the one handed out.
         QFile::setPermissions(secondFile, QFile::ReadOwner | QFile::WriteOwner);
         QFile changed(secondFile);
-        QVERIFY(changed.open(QIODevice::Append));
+        QVERIFY(changed.open(QIODevice::ReadWrite));
+        const QByteArray asKept = changed.readAll();
         changed.write("\n");
         changed.close();
         messages.expect("기록과 다릅니다");
@@ -179,6 +180,9 @@ private slots:
         setFileViewer({});
         QVERIFY(messages.allAnswered());
         QCOMPARE(opened.size(), 1);
+        QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate)); // as kept again, for the tests below
+        changed.write(asKept);
+        changed.close();
 
         // Deleted, it goes too; every step is among the certificate's events, with the user and the workstation.
         showStored(window, yearNumber);
