@@ -563,6 +563,18 @@ private:
 
 } // namespace
 
+// A page's lines without the note a certificate printed again carries at its top ("재발급 2026-12-12"): the
+// recorder here prints from the window's sheets, the archived copy is the document handed out.
+QStringList withoutIssueNote(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("(재발급|정정 발급) \\d{4}-\\d{2}-\\d{2}")));
+    QStringList lines;
+    for (const QString &line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    return lines;
+}
+
 class TestTypedLikeAUser : public QObject {
     Q_OBJECT
 
@@ -708,7 +720,8 @@ class TestTypedLikeAUser : public QObject {
         const QList<QVariantMap> archived = rows(file("db/Diagnose.mdb"), "select filename from certarchive order by rowid");
         if (archived.size() != archivedBefore + 1)
             found << QStringLiteral("%1 archived copies kept for one print").arg(archived.size() - archivedBefore);
-        else if (pdfText(QDir(Archive::folder()).filePath(archived.last().value("filename").toString())) != pdfText(printer.files.first()))
+        else if (withoutIssueNote(pdfText(QDir(Archive::folder()).filePath(archived.last().value("filename").toString())))
+                 != withoutIssueNote(pdfText(printer.files.first())))
             found << QStringLiteral("the archived copy's text differs from the printed PDF's");
 
         // Opened again, the certificate shows what was typed.

@@ -233,7 +233,7 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("design.pdf"));
         QString error;
-        QVERIFY2(renderToPdf(sheet, pdf, &error, RenderOptions{showAddresses, {}}), qPrintable(error));
+        QVERIFY2(renderToPdf(sheet, pdf, &error, [showAddresses] { RenderOptions options; options.showAddresses = showAddresses; return options; }()), qPrintable(error));
         const QString text = pdfText(pdf);
         QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
         QCOMPARE(text.contains(QStringLiteral("(2, 3)")), showAddresses);

@@ -104,6 +104,9 @@ const TableLayout &archiveLayout()
         table.fields.append({FieldType::Str, 40, QStringLiteral("workstation")});
         table.fields.append({FieldType::Str, 64, QStringLiteral("contentdigest")});
         table.fields.append({FieldType::Str, 255, QStringLiteral("verification")});
+        table.fields.append({FieldType::Lng, 4, QStringLiteral("fee")});
+        table.fields.append({FieldType::Str, 60, QStringLiteral("feenote")});
+        table.fields.append({FieldType::Str, 10, QStringLiteral("issuemark")});
         table.indexes.append({QStringLiteral("kindnumber"), {QStringLiteral("kind"), QStringLiteral("yearnumber")}});
         HistoryChain::addLinkColumns(table);
         return table;
@@ -157,6 +160,9 @@ ArchivedCopy readCopy(const Query &query)
     copy.workstation = query.text(QStringLiteral("workstation"));
     copy.contentDigest = query.text(QStringLiteral("contentdigest"));
     copy.verification = query.text(QStringLiteral("verification"));
+    copy.fee = numberOr(query.value(QStringLiteral("fee")), -1);
+    copy.feeNote = query.text(QStringLiteral("feenote"));
+    copy.issueMark = query.text(QStringLiteral("issuemark"));
     return copy;
 }
 
@@ -164,7 +170,8 @@ QVariantList chainedValues(const ArchivedCopy &copy)
 {
     return {copy.kind, copy.yearNumber, copy.chart, copy.patientName, copy.issueDate, copy.printedAt, copy.user,
             copy.workstation, copy.pages, copy.copies, copy.sha256, copy.file, nullWhenUnknown(copy.size),
-            nullWhenUnknown(copy.modified), copy.outcome, copy.contentDigest, copy.verification};
+            nullWhenUnknown(copy.modified), copy.outcome, copy.contentDigest, copy.verification,
+            nullWhenUnknown(copy.fee), copy.feeNote, copy.issueMark};
 }
 
 } // namespace
@@ -190,6 +197,9 @@ ArchivedCopy fromChainedValues(const QVariantList &values)
     copy.outcome = text(14);
     copy.contentDigest = text(15);
     copy.verification = text(16);
+    copy.fee = numberOr(values.value(17), -1);
+    copy.feeNote = text(18);
+    copy.issueMark = text(19);
     return copy;
 }
 
@@ -484,7 +494,8 @@ const QStringList &chainedColumns()
         QStringLiteral("username"), QStringLiteral("workstation"), QStringLiteral("pages"),
         QStringLiteral("copies"),   QStringLiteral("sha256"),     QStringLiteral("filename"),
         QStringLiteral("filesize"), QStringLiteral("filetime"),   QStringLiteral("outcome"),
-        QStringLiteral("contentdigest"), QStringLiteral("verification")};
+        QStringLiteral("contentdigest"), QStringLiteral("verification"), QStringLiteral("fee"),
+        QStringLiteral("feenote"),  QStringLiteral("issuemark")};
     return columns;
 }
 

@@ -36,6 +36,9 @@ struct ArchivedCopy {
     QString workstation; // the computer it was printed on
     QString contentDigest; // SHA-256 of the stored certificate as printed (lower-case hex); empty on older rows
     QString verification;  // the signed verification code printed on it; empty when the clinic had no key
+    qint64 fee = -1;       // the fee charged in won; -1 when none was recorded (rows of older versions)
+    QString feeNote;       // what the fee was: the fee table's item, "무료: <reason>", or "직접 입력"
+    QString issueMark;     // "" for a first print, "재발급" for the same certificate again, "정정 발급" after a change
 };
 
 // The few file calls the archive makes to keep a copy, behind one interface so that a test can play a full disk, a

@@ -33,11 +33,15 @@ QString valueText(const QVariant &value)
     }
 }
 
-// Each value with its length, so that no two rows of different values read the same.
+// Each value with its length, so that no two rows of different values read the same. Blanks at the end count as
+// none: a column a later version adds to the chain, blank in the rows before it, leaves their links as they were.
 QByteArray canonical(const QVariantList &values)
 {
+    qsizetype count = values.size();
+    while (count > 0 && valueText(values.at(count - 1)).isEmpty())
+        --count;
     QByteArray bytes;
-    for (const QVariant &value : values) {
+    for (const QVariant &value : values.mid(0, count)) {
         const QByteArray text = valueText(value).toUtf8();
         bytes += text.isEmpty() ? QByteArray("-\n") : '=' + QByteArray::number(text.size()) + ':' + text + '\n';
     }

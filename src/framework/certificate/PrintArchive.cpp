@@ -17,6 +17,15 @@ QString verifiedNumber(const ArchivedCopy &copy)
     return copy.yearNumber.trimmed().isEmpty() ? QStringLiteral("C") + copy.chart.trimmed() : copy.yearNumber.trimmed();
 }
 
+QString issueMark(const QVector<ArchivedCopy> &earlier, const QString &contentDigest)
+{
+    if (earlier.isEmpty())
+        return {};
+    // Compared with what was handed out first; a copy of an older version that kept no digest counts as the same.
+    const QString first = earlier.first().contentDigest;
+    return first.isEmpty() || first == contentDigest ? QStringLiteral("재발급") : QStringLiteral("정정 발급");
+}
+
 bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath, int codeCol,
                   int codeRow)
 {
@@ -45,7 +54,11 @@ bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QS
             return refuse(QStringLiteral("확인 코드가 QR 코드에 들어가지 않습니다."));
         copy.verification = statement->text();
     }
-    const bool printedBefore = !Archive::CopiesOfCertificate(copy.kind, number).isEmpty();
+    const QVector<ArchivedCopy> earlier = Archive::CopiesOfCertificate(copy.kind, number);
+    copy.issueMark = issueMark(earlier, copy.contentDigest);
+    if (!copy.issueMark.isEmpty())
+        options.issueNote = copy.issueMark + u' ' + copy.printedAt.left(10);
+    const bool printedBefore = !earlier.isEmpty();
     const QByteArray pdf = renderToPdfBytes(document, &copy.pages, options);
     if (pdf.isEmpty())
         return refuse(QStringLiteral("인쇄본을 PDF로 만들 수 없습니다."));

@@ -16,6 +16,11 @@ class PrintDocument;
 bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath = nullptr,
                   int codeCol = 0, int codeRow = 0);
 
+// What a print of a certificate says of itself, after the `earlier` copies of the same certificate (oldest first):
+// nothing for the first print, "재발급" when the certificate is unchanged since its first print, "정정 발급" when it
+// was changed. `contentDigest` is the stored certificate's digest now, in hex.
+QString issueMark(const QVector<ArchivedCopy> &earlier, const QString &contentDigest);
+
 // The number a certificate is known by in its verification code and its digest: the year-number, or "C" and the
 // chart number for a record kept per patient.
 QString verifiedNumber(const ArchivedCopy &copy);

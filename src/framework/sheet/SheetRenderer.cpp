@@ -72,6 +72,7 @@ public:
             for (const DrawnCell &cell : cells)
                 drawAddress(cell);
         drawFooter();
+        drawIssueNote();
         drawMark(cells);
         m_painter.restore();
     }
@@ -273,6 +274,22 @@ private:
         m_painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, parts.left);
         m_painter.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, parts.centre);
         m_painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, parts.right);
+    }
+
+    void drawIssueNote()
+    {
+        if (m_options.issueNote.isEmpty())
+            return;
+        const QMarginsF margins = m_sheet.marginsMm();
+        const QSizeF paper = m_pages.paperSize();
+        QFont font(installedFontFamily(QString()));
+        font.setPointSizeF(11);
+        font.setBold(true);
+        m_painter.setFont(scaled(font));
+        m_painter.setPen(Qt::black);
+        const double height = std::max(margins.top(), 6.0);
+        m_painter.drawText(toDevice(QRectF(margins.left(), 0, paper.width() - margins.left() - margins.right(), height)),
+                           Qt::AlignRight | Qt::AlignVCenter, m_options.issueNote);
     }
 
     // The code's modules as filled rectangles, a row's run of dark ones as one: sharp on any printer, whatever the

@@ -26,6 +26,9 @@ struct VerificationMark {
 struct RenderOptions {
     bool showAddresses = false; // each cell's "(row, col)" in small grey text: a design aid
     VerificationMark mark;
+    // Printed at the top right of every page, above the form: a certificate issued again says so ("재발급
+    // 2026-12-14", "정정 발급 2026-12-14").
+    QString issueNote;
 };
 
 // The one way a sheet is drawn on paper: PDF files, printers, print previews and test images all come through
