@@ -1,5 +1,7 @@
 #include "frmdata.h"
 
+#include "CertificateFeeTab.h"
+
 #include "DiseaseFinder.h"
 #include "DiseaseTab.h"
 #include "FavouriteTab.h"
@@ -29,7 +31,7 @@ namespace qam {
 
 namespace {
 constexpr int postTab = 0, insurerTab = 1, diseaseTab = 2, feeTab = 3, holidayTab = 4, favouriteDiseaseTab = 5,
-              favouriteFeeTab = 6, closeTab = 8;
+              favouriteFeeTab = 6, certificateFeeTab = 8, closeTab = 9;
 } // namespace
 
 frmdata::frmdata(QWidget *parent)
@@ -49,11 +51,13 @@ frmdata::frmdata(QWidget *parent)
     m_favouriteDiseases = new FavouriteTab(FavouriteKind::Diseases, ProgressBar1);
     m_favouriteFees = new FavouriteTab(FavouriteKind::FeeItems, ProgressBar1);
     m_ownFees = new OwnFeeTab(ProgressBar1);
+    m_certificateFees = new CertificateFeeTab;
     const QList<QWidget *> pages{m_postCodes, m_insurers, m_diseases, m_feeItems, m_holidays, m_favouriteDiseases,
-                                 m_favouriteFees, m_ownFees};
+                                 m_favouriteFees, m_ownFees, m_certificateFees};
     const QStringList captions{QStringLiteral("우편번호"), QStringLiteral("조합기호"), QStringLiteral("병명자료"),
                                QStringLiteral("수가약품"), QStringLiteral("공휴일"),   QStringLiteral("병명모음"),
-                               QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("종  료")};
+                               QStringLiteral("수가모음"), QStringLiteral("자기수가등록"), QStringLiteral("제증명수수료"),
+                               QStringLiteral("종  료")};
     for (int tab = 0; tab < captions.size(); ++tab)
         SSTab1->addTab(pages.value(tab, nullptr) ? pages.at(tab) : new QWidget, captions.at(tab));
     auto *layout = new QVBoxLayout(this);
@@ -124,6 +128,8 @@ void frmdata::SSTab1_Click(int tab)
         m_favouriteDiseases->firstVisit();
     if (tab == favouriteFeeTab)
         m_favouriteFees->firstVisit();
+    if (tab == certificateFeeTab)
+        m_certificateFees->load();
     if (tab == closeTab) {
         if (handOff().PickMode != 0)
             reject();
@@ -155,6 +161,7 @@ void frmdata::keyPressEvent(QKeyEvent *event)
         case insurerTab: m_insurers->save(); break;
         case diseaseTab: m_diseases->save(); break;
         case feeTab: m_feeItems->save(); break;
+        case certificateFeeTab: m_certificateFees->save(); break;
         default: break; // the other tabs have no save of their own for Ins
         }
         return;

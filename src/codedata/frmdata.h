@@ -14,6 +14,7 @@ class FeeTab;
 class HolidayTab;
 class InsurerTab;
 class OwnFeeTab;
+class CertificateFeeTab;
 class PostTab;
 
 // The clinic's code data window: code tables on nine tabs. A window opens it to pick a post code (pick mode 1), an
@@ -32,6 +33,7 @@ public:
     FeeTab *feeItems() const { return m_feeItems; }
     HolidayTab *holidays() const { return m_holidays; }
     OwnFeeTab *ownFees() const { return m_ownFees; }
+    CertificateFeeTab *certificateFees() const { return m_certificateFees; }
     FavouriteTab *favouriteDiseases() const { return m_favouriteDiseases; }
     FavouriteTab *favouriteFees() const { return m_favouriteFees; }
 
@@ -54,6 +56,7 @@ private:
     FeeTab *m_feeItems = nullptr;
     HolidayTab *m_holidays = nullptr;
     OwnFeeTab *m_ownFees = nullptr;
+    CertificateFeeTab *m_certificateFees = nullptr;
     FavouriteTab *m_favouriteDiseases = nullptr;
     FavouriteTab *m_favouriteFees = nullptr;
     std::function<void()> m_endProgram;

@@ -114,7 +114,8 @@ private slots:
         window.p_Combo1->setCurrentIndex(1); // two sheets of paper
         const QString yearNumber = MaskedField::formatted("####-####", window.yearNumberField()->value());
 
-        messages.expect("일반진단서를 출력 합니다.", MessageAnswer::Yes);
+        // The question tells the fee: the certificate and its further copy.
+        messages.expect("일반진단서를 출력 합니다.\n2매, 수수료 21,000원", MessageAnswer::Yes);
         QTest::keyClick(&window, Qt::Key_Insert);
         QVERIFY(messages.allAnswered());
         QCOMPARE(printer.jobs.size(), 2);
@@ -130,6 +131,9 @@ private slots:
         QCOMPARE(first.value("printedat").toString(), QStringLiteral("2026-12-12 10:00:00"));
         QCOMPARE(first.value("pages").toInt(), 1);
         QCOMPARE(first.value("copies").toInt(), 2);
+        QCOMPARE(first.value("fee").toInt(), 21000);
+        QCOMPARE(first.value("feenote").toString(), QStringLiteral("일반진단서"));
+        QCOMPARE(first.value("issuemark").toString(), QString());
         QVERIFY(!first.value("username").toString().isEmpty());
         const QString firstFile = QDir(file("archive")).filePath(first.value("filename").toString());
         QVERIFY2(firstFile.contains("/archive/2026/02_2026-"), qPrintable(firstFile));
@@ -155,6 +159,10 @@ private slots:
         QVERIFY(secondFile != firstFile);
         QCOMPARE(second.value("sha256").toString(), sha256Of(secondFile));
         QVERIFY(pdfText(secondFile).contains(QStringLiteral("보험회사 제출용")));
+        // Changed since it was handed out, it says so on its pages.
+        QCOMPARE(second.value("issuemark").toString(), QStringLiteral("정정 발급"));
+        QVERIFY(pdfText(secondFile).contains(QStringLiteral("정정 발급 2026-12-12")));
+        QVERIFY(!text.contains(QStringLiteral("발급 2026-12-12")));
         QVERIFY(!text.contains(QStringLiteral("보험회사 제출용")));
 
         // The list counts both and a double click on the count opens the newest.

@@ -5,6 +5,7 @@
 #include "support/DemoFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -52,7 +53,9 @@ private slots:
             longest += QStringLiteral("가나다라마바사아자차카타파하");
         // Typed text stops at its column's width; a text the program puts in is cut there too.
         for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-            if (edit == window->chartField() || qobject_cast<MaskedField *>(edit) || qobject_cast<DateField *>(edit->parentWidget())
+            // The fee charged is the print's, not the certificate's: it keeps its usual item.
+            if (edit == window->chartField() || edit == window->feeBox->lineEdit() || qobject_cast<MaskedField *>(edit)
+                || qobject_cast<DateField *>(edit->parentWidget())
                 || !edit->isVisibleTo(window.get()) || edit->isReadOnly())
                 continue;
             edit->setText(longest); // a stored field keeps what its column holds; the others print it all

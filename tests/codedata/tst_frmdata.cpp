@@ -6,7 +6,9 @@
 #include "certificates/FrmDiagnose2.h"
 #include "codedata/DiseaseCodes.h"
 #include "codedata/DiseaseFinder.h"
+#include "codedata/CertificateFeeTab.h"
 #include "codedata/DiseaseTab.h"
+#include "core/fees/CertificateFees.h"
 #include "codedata/frmdata.h"
 #include "demo/DemoClinic.h"
 #include "data/engine/ClinicPaths.h"
@@ -251,15 +253,52 @@ private slots:
         frmdata window;
         int ended = 0;
         window.setProgramEnd([&] { ++ended; });
-        window.SSTab1->setCurrentIndex(8);
+        QCOMPARE(window.SSTab1->tabText(window.SSTab1->count() - 1), QStringLiteral("종  료"));
+        window.SSTab1->setCurrentIndex(window.SSTab1->count() - 1);
         QCOMPARE(window.result(), int(QDialog::Rejected));
         QVERIFY(handOff().PickedCode.isEmpty());
         QCOMPARE(ended, 0);
         ClearCodePick();
         frmdata plain;
         plain.setProgramEnd([&] { ++ended; });
-        plain.SSTab1->setCurrentIndex(8); // without a pick the close tab ends the program
+        plain.SSTab1->setCurrentIndex(plain.SSTab1->count() - 1); // without a pick the close tab ends the program
         QCOMPARE(ended, 1);
+    }
+
+    // The clinic's certificate fees, typed in their column and saved with Ins: a fee above its cap is refused and
+    // nothing is stored; within the cap it is what the next print charges.
+    void certificateFeesAreKeptWithinTheirCaps()
+    {
+        ClearCodePick();
+        ScriptedMessages messages;
+        frmdata window;
+        window.show();
+        const int tab = window.SSTab1->count() - 2;
+        QCOMPARE(window.SSTab1->tabText(tab), QStringLiteral("제증명수수료"));
+        window.SSTab1->setCurrentIndex(tab);
+        CertificateFeeTab &fees = *window.certificateFees();
+        int general = 0;
+        for (int row = 1; row <= fees.fees.maxRows() && general == 0; ++row)
+            if (fees.fees.text(2, row) == QStringLiteral("일반진단서"))
+                general = row;
+        QVERIFY(general > 0);
+        QCOMPARE(fees.fees.text(3, general), QStringLiteral("20,000"));
+        QCOMPARE(fees.fees.text(4, general), QStringLiteral("20,000"));
+        QVERIFY(fees.fees.format(4, general).locked);
+
+        fees.fees.setText(3, general, "25000");
+        messages.expect("일반진단서의 수수료 25,000원이(가) 상한 20,000원을(를) 넘습니다.");
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QVERIFY(messages.allAnswered());
+        QCOMPARE(CertificateFeesOf("02").first().fee, qint64(20000));
+
+        fees.fees.setText(3, general, "18,000");
+        QTest::keyClick(&window, Qt::Key_Insert);
+        QCOMPARE(CertificateFeesOf("02").first().fee, qint64(18000));
+        QCOMPARE(fees.fees.text(3, general), QStringLiteral("18,000"));
+        QCOMPARE(ChargeFor("02", offeredAs(CertificateFeesOf("02").first()), 1)->fee, qint64(18000));
+        fees.fees.setText(3, general, "20000");
+        QVERIFY(fees.save());
     }
 
     void browsingTheClassification()

@@ -16,6 +16,7 @@
 #include "framework/verification/QrCode.h"
 #include "support/DemoFixture.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +225,28 @@ private slots:
         QCOMPARE(execute("delete from diagnose where [key] = '2026004402'"), 1);
         check = Verification::CheckText(code, m_key, true);
         QVERIFY2(check.refusals.join("\n").contains("저장된 증명서가 없습니다"), qPrintable(check.refusals.join("\n")));
+    }
+
+    // A certificate printed again says what it is, by its content when it was first handed out.
+    void reprintsAreMarked()
+    {
+        store("2026-0046", QStringLiteral("최수진"), QStringLiteral("편도염"));
+        const QStringList steps{"first print", "printed again", "after an edit", "again after the edit"};
+        const QStringList marks{"", "재발급", "정정 발급", "정정 발급"};
+        for (int step = 0; step < steps.size(); ++step) {
+            if (step == 2)
+                QCOMPARE(execute("update diagnose set tt3 = ? where [key] = '2026004602'", {QStringLiteral("급성 편도염")}), 1);
+            const QString pdf = print("2026-0046");
+            const ArchivedCopy last = Archive::CopiesOfCertificate("02", "2026-0046").constLast();
+            QVERIFY2(last.issueMark == marks.at(step), qPrintable(steps.at(step) + ": " + last.issueMark));
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            QVERIFY(text.waitForFinished(20000));
+            const QString words = QString::fromUtf8(text.readAllStandardOutput());
+            const QString note = marks.at(step) + u' ' + last.printedAt.left(10);
+            QVERIFY2(marks.at(step).isEmpty() ? !words.contains(QStringLiteral("발급 2026")) : words.contains(note),
+                     qPrintable(steps.at(step) + ": " + words.left(200)));
+        }
     }
 
     // The digest reads every stored value, and only those: a column added later, empty, leaves it as it was.

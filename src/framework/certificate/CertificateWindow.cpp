@@ -6,6 +6,7 @@
 #include "PhrasePanel.h"
 #include "PrintArchive.h"
 #include "core/archive/CertificateEvents.h"
+#include "core/fees/CertificateFees.h"
 #include "framework/widgets/InputLanguage.h"
 #include "framework/chart/ChartHistoryPanel.h"
 #include "core/CodePick.h"
@@ -29,6 +30,7 @@
 #include "framework/widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -154,6 +156,10 @@ void CertificateWindow::buildCommonControls()
 
     p_Combo1 = new QComboBox(this);
     place(p_Combo1, QStringLiteral("출 력 매 수"), 11000, 90, 1000, 300, 1200);
+    feeBox = new QComboBox(this);
+    feeBox->setEditable(true);
+    feeBox->setInsertPolicy(QComboBox::NoInsert);
+    place(feeBox, QStringLiteral("수 수 료"), 11000, 390, 1150, 300, 1200);
     auto *modeLabel = new QLabel(QStringLiteral("병명 출력조건:"), this);
     modeLabel->setGeometry(twipsRect(12200, 90, 1500, 300));
     Option_Mode = {new QRadioButton(QStringLiteral("영문명칭"), this), new QRadioButton(QStringLiteral("한글명칭"), this)};
@@ -304,6 +310,11 @@ void CertificateWindow::initialise()
     for (int copies = 1; copies <= 5; ++copies)
         p_Combo1->addItem(QStringLiteral(" %1 매").arg(copies));
     p_Combo1->setCurrentIndex(0);
+    for (const CertificateFee &item : CertificateFeesOf(m_kind.kind))
+        feeBox->addItem(offeredAs(item));
+    feeBox->addItem(QStringLiteral("무료"));
+    feeBox->view()->setMinimumWidth(feeBox->view()->sizeHintForColumn(0) + 20);
+    feeBox->setCurrentIndex(0);
     for (const auto &[from, to] : enterOrder()) {
         auto *date = qobject_cast<DateField *>(from);
         (date ? static_cast<QWidget *>(date->editor()) : from)->installEventFilter(this);
@@ -481,6 +492,7 @@ void CertificateWindow::ResetCertificateWindow()
     m_resident->clear();
     m_new = true;
     m_loadedNumber.clear();
+    feeBox->setCurrentIndex(0); // the next patient pays the usual fee unless told otherwise
     resetKindFields();
     SSTab1->setCurrentIndex(m_kind.tabAfterReset);
     DiagSheet[0]->clearBlockText(-1, -1, -1, -1);
@@ -892,9 +904,18 @@ bool CertificateWindow::PrintCertificate(bool preview)
 
 bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
 {
+    const int copies = p_Combo1->currentIndex() + 1;
+    QString why;
+    const std::optional<ChargedFee> fee = ChargeFor(m_kind.kind, feeBox->currentText(), copies, &why);
+    if (!fee) {
+        showMessage(why);
+        feeBox->setFocus();
+        return false;
+    }
     const QString question = m_kind.printQuestion.isEmpty() ? printName() + QStringLiteral("를 출력 합니다.") : m_kind.printQuestion;
     const QString title = m_kind.printTitle.isEmpty() ? printName() + QStringLiteral(" 출력") : m_kind.printTitle;
-    if (!asked && !askYes(question, title))
+    const QString charged = fee->note.startsWith(QStringLiteral("무료")) ? fee->note : QStringLiteral("수수료 ") + wonText(fee->fee);
+    if (!asked && !askYes(question + QStringLiteral("\n%1매, %2").arg(copies).arg(charged), title))
         return false;
     const int sheets = printSheetCount();
     WindowDocument document(sheets, [this](int index) -> const Sheet & { return printSheet(index); });
@@ -908,13 +929,14 @@ bool CertificateWindow::printStoredCertificate(bool preview, bool asked)
         && !printPreview()->confirm(document, printName()))
         return false;
     const QString reference = MaskedField::formatted(QStringLiteral("####-####"), m_yearNumber->value());
-    const int copies = p_Combo1->currentIndex() + 1;
     // The copy is kept before any paper is printed: a certificate is never handed out without it, and the
     // printer is sent that very file.
     QString error;
     QString archivedPdf;
-    if (!ArchivePrint(document, archivedCopy(m_kind.keyedByChart ? QString() : reference, copies), &error, &archivedPdf,
-                      m_kind.codeCell.x(), m_kind.codeCell.y())) {
+    ArchivedCopy copy = archivedCopy(m_kind.keyedByChart ? QString() : reference, copies);
+    copy.fee = fee->fee;
+    copy.feeNote = fee->note;
+    if (!ArchivePrint(document, copy, &error, &archivedPdf, m_kind.codeCell.x(), m_kind.codeCell.y())) {
         showMessage(error);
         return false;
     }

@@ -118,6 +118,7 @@ public:
 
     QList<QPushButton *> DiagCom;      // save, search, delete, print, close
     QComboBox *p_Combo1 = nullptr;     // copies " 1 매" .. " 5 매"
+    QComboBox *feeBox = nullptr;       // the fee charged: the kind's items, "무료 <reason>", or an amount typed
     QList<QRadioButton *> Option_Mode; // "영문명칭", "한글명칭"
     QList<QLabel *> DiagPanel;         // footer lines
     QLabel *headTitle = nullptr;       // the form's title on screen
