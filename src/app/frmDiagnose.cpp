@@ -5,9 +5,11 @@
 #include "core/HandOff.h"
 #include "core/RecordLayer.h"
 #include "core/SetupLoader.h"
+#include "core/StaffSession.h"
 #include "core/seams/Messages.h"
 #include "WorkstationPrinter.h"
 #include "frmdbinf.h"
+#include "StaffSignIn.h"
 #include "framework/seams/Clipboard.h"
 #include "framework/seams/PrintTarget.h"
 #include "framework/sheet/SheetFonts.h"
@@ -121,10 +123,50 @@ void frmDiagnose::Form_Load()
     ResetRecordBuffers();
     handOff().HandOffChart = chartFromClipboardText(clipboard().text());
     registerMenuWindows(m_windows);
+    signOutButton->setVisible(StaffSession::Required());
+    m_idle = new QTimer(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(StaffSession::IdleMinutes() * 60 * 1000);
+    connect(m_idle, &QTimer::timeout, this, [this] {
+        if (StaffSession::SignedIn())
+            signOut();
+    });
+    if (StaffSession::Required())
+        qApp->installEventFilter(this);
     // A wrong database path would otherwise only show as empty look-ups; without a setup table the loader's
     // own message already says what is wrong. The check opens every configured file, so it runs once the menu
     // is on the screen (see paintEvent) rather than holding the menu back.
     m_databaseCheckPending = setupRead;
+}
+
+bool frmDiagnose::askSignIn()
+{
+    if (!StaffSession::Required() || StaffSession::SignedIn() || std::exchange(m_askingSignIn, true))
+        return StaffSession::SignedIn() || !StaffSession::Required();
+    StaffSignIn dialog(this);
+    const int answer = dialog.exec();
+    m_askingSignIn = false;
+    if (answer == StaffSignIn::EndProgram) {
+        close();
+        return false;
+    }
+    setWindowTitle(QStringLiteral("QamChart'98 진단서관리 Program. - %1").arg(StaffSession::Person()));
+    if (m_idle->interval() > 0)
+        m_idle->start();
+    return StaffSession::SignedIn();
+}
+
+void frmDiagnose::signOut()
+{
+    StaffSession::SignOut();
+    m_idle->stop();
+    setWindowTitle(QStringLiteral("QamChart'98 진단서관리 Program."));
+    askSignIn();
+}
+
+void frmDiagnose::setIdleLimit(int milliseconds)
+{
+    m_idle->setInterval(milliseconds);
 }
 
 void frmDiagnose::takeHandOff(const QString &chart)
@@ -155,6 +197,13 @@ void frmDiagnose::buildButtons()
     exit->setIconSize(QSize(24, 24));
     connect(exit, &QPushButton::clicked, this, [this] { CmdDiag_Click(exitButton); });
     CmdDiag.insert(exitButton, exit);
+
+    signOutButton = new CaptionButton(QStringLiteral("로그아웃"), this);
+    signOutButton->setObjectName(QStringLiteral("signOutButton"));
+    signOutButton->setGeometry(twipsRect(12480, 1200, 1365, 525));
+    signOutButton->setFont(kindFont);
+    signOutButton->hide(); // shown when the clinic has its staff sign in
+    connect(signOutButton, &QPushButton::clicked, this, &frmDiagnose::signOut);
 
     Command1 = new CaptionButton(QStringLiteral("프린터설정"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -242,6 +291,10 @@ void frmDiagnose::printOn(std::unique_ptr<QPrinter> printer)
 
 bool frmDiagnose::eventFilter(QObject *watched, QEvent *event)
 {
+    // Any key or click anywhere in the program keeps the person signed in.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) && StaffSession::SignedIn()
+        && m_idle->interval() > 0)
+        m_idle->start();
     // A focused button takes Esc and does nothing with it. Left alone, the button would pass the key on to this
     // window, and Esc on a button would end the program.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
@@ -294,8 +347,12 @@ void frmDiagnose::showEvent(QShowEvent *event)
 void frmDiagnose::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (std::exchange(m_databaseCheckPending, false))
-        QTimer::singleShot(0, this, [] { ReportDatabaseProblems(); });
+    if (std::exchange(m_databaseCheckPending, false)) {
+        QTimer::singleShot(0, this, [this] {
+            ReportDatabaseProblems();
+            askSignIn();
+        });
+    }
 }
 
 } // namespace qam

@@ -32,7 +32,15 @@ public:
     // What ending the program does; the default quits the application's event loop.
     void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
 
+    QPushButton *signOutButton = nullptr; // "로그아웃", with staff sign-in on
+
     void CmdDiag_Click(int index);
+    // With staff sign-in on: asks the next person to sign in (nothing closes meanwhile); true once someone is.
+    bool askSignIn();
+    // Signs the person out and asks the next one.
+    void signOut();
+    // How long without a key or a click a signed-in person stays signed in; by default the setup's minutes.
+    void setIdleLimit(int milliseconds);
     void Command1_Click();
     // Prints on this workstation's printer (the one last chosen, else the system's default); without any
     // printer, prints become PDF files and each print says where it went.
@@ -64,6 +72,8 @@ private:
     std::unique_ptr<class PrintTarget> m_printerTarget;
     std::function<bool(QPrinter &)> m_choosePrinter;
     std::function<void()> m_endProgram;
+    class QTimer *m_idle = nullptr;
+    bool m_askingSignIn = false;
 };
 
 } // namespace qam

@@ -26,6 +26,10 @@ enum Code : int {
     // The folder the printed certificates are archived in (empty: "archive" in the clinic's root), and whether this
     // workstation shows a print preview before every print ("1"; else only on Shift+F7).
     ArchiveFolderCode = 391, PrintPreviewCode = 392,
+    // Whether the staff sign in at the main menu with their user number and password ("1"; else the workstation's
+    // login stands for whoever works there), and after how many idle minutes a signed-in person is signed out
+    // (empty: 10; "0": never).
+    StaffSignInCode = 393, StaffIdleMinutesCode = 394,
 };
 
 // The first year of the visit history: the year of setting 19 when it is a full date "YYYY-MM-DD" (exactly ten

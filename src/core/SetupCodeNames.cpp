@@ -27,6 +27,8 @@ constexpr NamedCode namedCodes[] = {
     {Setup::DatabaseServerCode, "데이타베이스 서버"},
     {Setup::ArchiveFolderCode, "인쇄본 보관 폴더"},
     {Setup::PrintPreviewCode, "출력 전 미리보기 (1: 늘)"},
+    {Setup::StaffSignInCode, "직원 로그인 (1: 사용)"},
+    {Setup::StaffIdleMinutesCode, "직원 자동 로그아웃 (분, 0: 안 함)"},
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "HistoryCheck.h"
 
 #include "core/Setup.h"
+#include "core/StaffSession.h"
 #include "core/seams/Clock.h"
 #include "data/catalogue/Schema.h"
 #include "data/engine/ClinicPaths.h"
@@ -404,6 +405,9 @@ QString workstation()
 
 QString currentUser()
 {
+    // A person signed in at the menu is who did it; else the workstation's login.
+    if (StaffSession::SignedIn())
+        return StaffSession::Person();
     // The account's name, not $USER: a program started from another account's shell still names its own.
     if (const passwd *account = getpwuid(geteuid()); account && account->pw_name)
         return QString::fromLocal8Bit(account->pw_name);

@@ -68,7 +68,7 @@ QString newFileName(const QString &kind, const QString &yearNumber, const QStrin
 bool isInsideFolder(const QString &file);
 // The SHA-256 of a file in lower-case hex; empty when it cannot be read.
 QString fileHash(const QString &path);
-// The login of the user at this workstation.
+// Who works at this workstation: the person signed in at the menu, else the login of the workstation's user.
 QString currentUser();
 // This workstation's name.
 QString workstation();
