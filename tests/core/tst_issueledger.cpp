@@ -217,7 +217,7 @@ private slots:
         // An empty row, then the totals under their own headings.
         qsizetype at = 1 + expected.size();
         QCOMPARE(rows.value(at), QStringList{});
-        QCOMPARE(rows.value(++at), (QStringList{"합계", "이름", "건수", "매수", "수수료", "실패"}));
+        QCOMPARE(rows.value(++at), (QStringList{"합계", "항목", "건수", "매수", "수수료", "실패"}));
         QMap<QString, QStringList> totals;
         for (++at; at < rows.size(); ++at)
             totals.insert(rows.at(at).value(0) + u'/' + rows.at(at).value(1), rows.at(at).mid(2));

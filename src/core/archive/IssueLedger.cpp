@@ -189,7 +189,7 @@ QStringList cells(const LedgerLine &line)
 
 const QStringList &totalHeadings()
 {
-    static const QStringList texts{QStringLiteral("구분"), QStringLiteral("건수"), QStringLiteral("매수"),
+    static const QStringList texts{QStringLiteral("항목"), QStringLiteral("건수"), QStringLiteral("매수"),
                                    QStringLiteral("수수료"), QStringLiteral("실패")};
     return texts;
 }
@@ -238,7 +238,7 @@ QByteArray IssueLedgerCsv(const IssueLedger &ledger, LedgerEncoding encoding)
         text += csvRow(row);
     }
     text += QStringLiteral("\r\n");
-    const QStringList totalHeader{QStringLiteral("합계"), QStringLiteral("이름"), QStringLiteral("건수"),
+    const QStringList totalHeader{QStringLiteral("합계"), QStringLiteral("항목"), QStringLiteral("건수"),
                                   QStringLiteral("매수"), QStringLiteral("수수료"), QStringLiteral("실패")};
     text += csvRow(totalHeader);
     for (const LedgerTotal &total : ledger.byKind)

@@ -62,7 +62,7 @@ enum : int { Time = 1, Kind, Number, Patient, Chart, Copies, Mark, Fee, FeeNote,
 const QStringList &headings();
 // A line's cells, columns 1..Count, as shown, printed and written for the accountant.
 QStringList cells(const LedgerLine &line);
-// The headings of a totals' table and a total's cells: name, prints, copies, fees, failed.
+// The headings of a totals' table and a total's cells: the kind's name or the user, prints, copies, fees, failed.
 const QStringList &totalHeadings();
 QStringList totalCells(const LedgerTotal &total);
 } // namespace LedgerColumns
