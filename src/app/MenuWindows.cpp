@@ -22,6 +22,7 @@
 #include "certificates/FrmEyesight.h"
 #include "codedata/frmdata.h"
 #include "framework/seams/Modals.h"
+#include "ledger/IssueLedgerWindow.h"
 #include "search/frmList.h"
 #include "vaccination/FrmVaccine.h"
 #include "vaccination/frmVaccine_Book.h"
@@ -51,6 +52,7 @@ void registerMenuWindows(WindowRegistry &registry)
     registry.add(18, [] { return new FrmVaccine; });
     registry.add(19, [] { return new FrmEyesight; });
     registry.add(20, [] { return new frmVaccine_Book; });
+    registry.add(21, [] { return new IssueLedgerWindow; });
     registerModalOpener(ModalWindow::CodeData, openCodeDataWindow);
     registerModalOpener(ModalWindow::PatientSearch, openPatientSearch);
 }

@@ -22,7 +22,7 @@ public:
     explicit frmDiagnose(QWidget *parent = nullptr);
     ~frmDiagnose() override;
 
-    QMap<int, QPushButton *> CmdDiag; // by button index: kinds 0 to 20, 99 the exit button
+    QMap<int, QPushButton *> CmdDiag; // by button index: kinds 0 to 19, 20 the vaccination register, 21 the certificate ledger, 99 the exit button
     QPushButton *Command1 = nullptr;   // "프린터설정"
 
     WindowRegistry &windows() { return m_windows; }

@@ -126,14 +126,15 @@ int restore(const QString &file, const QString &newRoot, const QString &server, 
 
 void AddBackupOptions(QCommandLineParser &parser)
 {
-    parser.addOption({toOption, QStringLiteral("backup: 진료실을 백업할 새 파일."), QStringLiteral("FILE")});
+    parser.addOption({toOption, QStringLiteral("backup: 진료실을 백업할 새 파일. ledger: 발급대장의 마지막 날(연-월-일)."),
+                      QStringLiteral("FILE")});
     parser.addOption({verifyOption, QStringLiteral("backup: 백업 파일을 풀어 목록과 데이타베이스를 확인합니다."),
                       QStringLiteral("FILE")});
     parser.addOption({scheduledOption,
                       QStringLiteral("backup: 시스템 설정의 백업 폴더에 백업하고 오래된 백업을 지웁니다.")});
     parser.addOption({fromOption,
                       QStringLiteral("restore: 복원할 백업 파일. 빈 새 폴더(--root)로 복원하고, 서버 진료실의 백업은 "
-                                     "--server 의 빈 데이타베이스로 복원합니다."),
+                                     "--server 의 빈 데이타베이스로 복원합니다. ledger: 발급대장의 첫날(연-월-일)."),
                       QStringLiteral("FILE")});
 }
 

@@ -11,6 +11,7 @@
 //   qamdb setup list|get|set           reads and writes the clinic's settings (QamdbSetup.h)
 //   qamdb history protect --root DIR --admin C   the issuing history on the server: insert-only for the program
 //   qamdb key init|export / verify     the clinic's signing key and the check of a certificate's code (QamdbVerify.h)
+//   qamdb ledger --from D --to D       the certificates printed over the period, or a CSV of them (QamdbLedger.h)
 #include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileModes.h"
@@ -25,6 +26,7 @@
 #include "data/migration/InsertOnlyTables.h"
 #include "data/migration/ServerCopy.h"
 #include "QamdbBackup.h"
+#include "QamdbLedger.h"
 #include "QamdbVerify.h"
 
 #include <QCommandLineParser>
@@ -221,7 +223,8 @@ int main(int argc, char *argv[])
                                  QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
                                                 "setup list | setup get CODE | setup set CODE VALUE (설정) | "
                                                 "backup (백업) | restore (복원) | key init | key export (서명 키) | "
-                                                "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호)"));
+                                                "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호) | "
+                                                "ledger (제증명 발급대장)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -235,6 +238,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("key"), QStringLiteral("verify: 진료실의 공개 키 파일 (key export 로 내보낸 것)."),
                       QStringLiteral("PUBLIC")});
     AddBackupOptions(parser);
+    AddLedgerOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (const int done = RunBackupCommand(parser, check); done >= 0)
@@ -246,6 +250,8 @@ int main(int argc, char *argv[])
         return runVerifyCommand(commands.at(1), parser.value(QStringLiteral("key")), parser.isSet(QStringLiteral("root")),
                                 out());
     }
+    if (const int done = RunLedgerCommand(parser, out()); done >= 0)
+        return done;
     if (commands.isEmpty() || !parser.isSet(QStringLiteral("root")))
         parser.showHelp(2);
     ClinicPaths::setRoot(parser.value(QStringLiteral("root")));

@@ -104,10 +104,10 @@ private slots:
         QCOMPARE(menu.size(), QSize(1016, 158));
         const QList<QPair<int, QString>> captions{{0, "진료소견서"}, {2, "일반진단서"}, {9, "장애진단서"},
                                                   {11, "후유장해진단서"}, {17, "진료의뢰서(의료보호)"},
-                                                  {18, "예방접종 증명서"}, {20, "예방접종 실시대장"}, {99, "종  료"}};
+                                                  {18, "예방접종 증명서"}, {20, "예방접종 실시대장"}, {21, "발급대장"}, {99, "종  료"}};
         for (const auto &[index, caption] : captions)
             QCOMPARE(menu.CmdDiag.value(index)->text(), caption);
-        QCOMPARE(menu.CmdDiag.size(), 22);
+        QCOMPARE(menu.CmdDiag.size(), 23);
         QCOMPARE(menu.CmdDiag.value(17)->geometry(), QRect(464, 40, 91, 35));
         QCOMPARE(menu.CmdDiag.value(99)->geometry(), QRect(924, 4, 91, 71));
         QCOMPARE(menu.Command1->text(), QStringLiteral("프린터설정"));
@@ -203,7 +203,7 @@ private slots:
                                                {11, "후 유 장 애 진 단 서"}, {12, "입.퇴원 확인서"}, {13, "신경정신과 챠트화면"}, {14, "진료확인서"}, {15, "영 문 진 단 서"},
                                                {16, "영문진단서 (II)"}, {17, "진료의뢰서(의료보호)"},
                                                {18, "예방접종 확인서"}, {19, "심신장애자진단서"},
-                                               {20, "예방접종실시대장"}};
+                                               {20, "예방접종실시대장"}, {21, "발급대장"}};
         menu.show();
         for (const auto &[index, caption] : kinds) {
             QTest::mouseClick(menu.CmdDiag.value(index), Qt::LeftButton);
