@@ -11,6 +11,7 @@
 //   qamdb setup list|get|set           reads and writes the clinic's settings (QamdbSetup.h)
 //   qamdb history protect --root DIR --admin C   the issuing history on the server: insert-only for the program
 //   qamdb key init|export / verify     the clinic's signing key and the check of a certificate's code (QamdbVerify.h)
+//   qamdb seal set|remove              the doctor's seal printed over the certificates' "(인)" (QamdbSeal.h)
 #include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileModes.h"
@@ -25,6 +26,7 @@
 #include "data/migration/InsertOnlyTables.h"
 #include "data/migration/ServerCopy.h"
 #include "QamdbBackup.h"
+#include "QamdbSeal.h"
 #include "QamdbVerify.h"
 
 #include <QCommandLineParser>
@@ -221,7 +223,8 @@ int main(int argc, char *argv[])
                                  QStringLiteral("check (점검) | copy (서버로 옮김) | archive verify (보관 사본 확인) | "
                                                 "setup list | setup get CODE | setup set CODE VALUE (설정) | "
                                                 "backup (백업) | restore (복원) | key init | key export (서명 키) | "
-                                                "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호)"));
+                                                "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호) | "
+                                                "seal set FILE | seal remove (의사 도장)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -235,6 +238,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("key"), QStringLiteral("verify: 진료실의 공개 키 파일 (key export 로 내보낸 것)."),
                       QStringLiteral("PUBLIC")});
     AddBackupOptions(parser);
+    AddSealOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (const int done = RunBackupCommand(parser, check); done >= 0)
@@ -255,6 +259,8 @@ int main(int argc, char *argv[])
         return protectHistory(parser.value(QStringLiteral("admin")));
     if (commands.first() == QStringLiteral("setup"))
         return runSetupCommand(commands.mid(1), out());
+    if (commands.first() == QStringLiteral("seal"))
+        return runSealCommand(commands.mid(1), parser, out());
     if (commands.first() == QStringLiteral("key")) {
         const int done = runKeyCommand(commands.mid(1), out());
         if (done == 2)
