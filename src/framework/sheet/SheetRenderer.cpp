@@ -32,7 +32,8 @@ constexpr double CaptionMm = 3.5; // the verification code's short form under it
 const QColor GridColour(160, 160, 160);
 const QColor ShadowColour(224, 224, 224);
 const QColor AddressColour(128, 128, 128);
-constexpr double SealDotsPerInch = 600; // a seal's picture is kept no finer than this on paper
+constexpr double SealDotsPerInch = 600;
+constexpr double UnwrappedLineWidth = 1e7; // device units: wider than any paper at any resolution // a seal's picture is kept no finer than this on paper
 
 // A text as drawFitted drew it: the font and flags it settled on, and the text with its line breaks.
 struct FittedText {
@@ -189,8 +190,8 @@ private:
         double height = 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (wordWrap || anywhere)
-                line.setLineWidth(std::max(0.0, area.width()));
+            // Unwrapped, a line is as long as its text: no edge to break at.
+            line.setLineWidth(wordWrap || anywhere ? std::max(0.0, area.width()) : UnwrappedLineWidth);
             height += leading;
             line.setPosition(QPointF(0, height));
             height += line.height();
