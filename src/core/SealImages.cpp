@@ -53,14 +53,14 @@ QString Install(const QString &licence, const QString &source, QString *installe
         return QStringLiteral("%1: 폴더를 만들 수 없습니다.").arg(folder);
     // Written beside the seal under another name and renamed over it: a print never finds half a picture, and a
     // link left at the seal's name is replaced, not followed.
-    QTemporaryFile part(folder + QLatin1String("/.seal-XXXXXX"));
-    if (!part.open() || part.write(bytes) != bytes.size() || !part.flush()
-        || !part.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup))
+    QTemporaryFile staged(folder + QLatin1String("/.seal-XXXXXX"));
+    if (!staged.open() || staged.write(bytes) != bytes.size() || !staged.flush()
+        || !staged.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup))
         return QStringLiteral("%1: 도장 파일을 쓸 수 없습니다.").arg(target);
-    part.close();
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    staged.close();
+    if (std::rename(QFile::encodeName(staged.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return QStringLiteral("%1: 도장 파일을 둘 수 없습니다.").arg(target);
-    part.setAutoRemove(false);
+    staged.setAutoRemove(false);
     if (installed)
         *installed = target;
     return {};
