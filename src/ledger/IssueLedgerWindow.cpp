@@ -193,7 +193,7 @@ void IssueLedgerWindow::showLedger()
     summary->setText(QStringLiteral("%1건 (실패 %2건), 수수료 %3원")
                          .arg(m_ledger.lines.size())
                          .arg(m_ledger.all.failed)
-                         .arg(wonText(m_ledger.all.fees)));
+                         .arg(wonDigits(m_ledger.all.fees)));
     m_lines.setActiveCell(1, firstLineRow);
     m_totals.setActiveCell(1, 2);
 }

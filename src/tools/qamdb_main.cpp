@@ -12,6 +12,7 @@
 //   qamdb history protect --root DIR --admin C   the issuing history on the server: insert-only for the program
 //   qamdb key init|export / verify     the clinic's signing key and the check of a certificate's code (QamdbVerify.h)
 //   qamdb ledger --from D --to D       the certificates printed over the period, or a CSV of them (QamdbLedger.h)
+//   qamdb seal set|remove              the doctor's seal printed over the certificates' "(인)" (QamdbSeal.h)
 #include "QamdbSetup.h"
 #include "core/DatabaseCheck.h"
 #include "core/FileModes.h"
@@ -27,6 +28,7 @@
 #include "data/migration/ServerCopy.h"
 #include "QamdbBackup.h"
 #include "QamdbLedger.h"
+#include "QamdbSeal.h"
 #include "QamdbVerify.h"
 
 #include <QCommandLineParser>
@@ -224,7 +226,7 @@ int main(int argc, char *argv[])
                                                 "setup list | setup get CODE | setup set CODE VALUE (설정) | "
                                                 "backup (백업) | restore (복원) | key init | key export (서명 키) | "
                                                 "verify TEXT-or-FILE (증명서 진위 확인) | history protect (서버의 발급 이력 보호) | "
-                                                "ledger (제증명 발급대장)"));
+                                                "ledger (제증명 발급대장) | seal set FILE | seal remove (의사 도장)"));
     parser.addOption({QStringLiteral("root"), QStringLiteral("진료실 폴더."), QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("server"), QStringLiteral("copy: 서버의 libpq 연결 문자열."),
                       QStringLiteral("CONNECTION")});
@@ -239,6 +241,7 @@ int main(int argc, char *argv[])
                       QStringLiteral("PUBLIC")});
     AddBackupOptions(parser);
     AddLedgerOptions(parser);
+    AddSealOptions(parser);
     parser.process(app);
     const QStringList commands = parser.positionalArguments();
     if (const int done = RunBackupCommand(parser, check); done >= 0)
@@ -261,6 +264,8 @@ int main(int argc, char *argv[])
         return protectHistory(parser.value(QStringLiteral("admin")));
     if (commands.first() == QStringLiteral("setup"))
         return runSetupCommand(commands.mid(1), out());
+    if (commands.first() == QStringLiteral("seal"))
+        return runSealCommand(commands.mid(1), parser, out());
     if (commands.first() == QStringLiteral("key")) {
         const int done = runKeyCommand(commands.mid(1), out());
         if (done == 2)

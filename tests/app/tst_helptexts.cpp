@@ -42,13 +42,14 @@ private slots:
                                   << QStringList{"QamChart", "DIR", "QAM_ROOT", "qam", "PDF", "CHART"};
         QTest::newRow("qamdb") << QStringLiteral(QAMDB)
                                << QStringList{"--root", "--server", "--switch", "--to", "--verify", "--scheduled",
-                                              "--from", "--admin", "--key", "--csv", "--cp949", "--help", "--version"}
+                                              "--from", "--admin", "--key", "--csv", "--cp949", "--licence", "--help", "--version"}
                                << QStringLiteral("진료실의 데이타베이스나 발급한 증명서의 보관 사본을 점검하거나, "
                                                  "데이타베이스를 PostgreSQL 서버로 옮깁니다.")
                                << QStringList{"DIR", "CONNECTION", "PostgreSQL", "libpq", "check", "copy",
                                               "archive", "verify", "backup", "restore", "FILE", "setup", "list",
                                               "get", "set", "CODE", "VALUE", "key", "init", "export", "TEXT",
-                                              "PUBLIC", "history", "protect", "ledger", "CSV", "UTF", "BOM", "CP949"};
+                                              "PUBLIC", "history", "protect", "ledger", "CSV", "UTF", "BOM", "CP949",
+                                              "seal", "remove", "N"};
         QTest::newRow("qamdemo") << QStringLiteral(QAMDEMO) << QStringList{"--large", "--help", "--version"}
                                  << QStringLiteral("새 폴더에 데모 진료실을 만듭니다.") << QStringList{};
         QTest::newRow("qamsheet") << QStringLiteral(QAMSHEET) << QStringList{"--addresses", "--help", "--version"}

@@ -179,7 +179,7 @@ QStringList cells(const LedgerLine &line)
     row[Chart - 1] = line.chart;
     row[Copies - 1] = QString::number(line.copies);
     row[Mark - 1] = issueMarkText(line.issueMark);
-    row[Fee - 1] = line.fee < 0 ? QString() : wonText(line.fee);
+    row[Fee - 1] = line.fee < 0 ? QString() : wonDigits(line.fee);
     row[FeeNote - 1] = line.feeNote;
     row[User - 1] = line.user;
     row[Workstation - 1] = line.workstation;
@@ -196,7 +196,7 @@ const QStringList &totalHeadings()
 
 QStringList totalCells(const LedgerTotal &total)
 {
-    return {total.name, QString::number(total.prints), QString::number(total.copies), wonText(total.fees),
+    return {total.name, QString::number(total.prints), QString::number(total.copies), wonDigits(total.fees),
             QString::number(total.failed)};
 }
 } // namespace LedgerColumns
@@ -219,7 +219,7 @@ QString issueMarkText(const QString &issueMark)
     return issueMark.isEmpty() ? QStringLiteral("발급") : issueMark;
 }
 
-QString wonText(qint64 won)
+QString wonDigits(qint64 won)
 {
     QString digits = QString::number(std::abs(won));
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)

@@ -72,7 +72,7 @@ QString outcomeText(const QString &outcome);
 // A first print, a reprint or a corrected one: "발급", "재발급", "정정 발급".
 QString issueMarkText(const QString &issueMark);
 // A sum of won with thousands separated: "12,000".
-QString wonText(qint64 won);
+QString wonDigits(qint64 won);
 
 enum class LedgerEncoding { Utf8WithBom, Cp949 };
 // The ledger as a CSV file (RFC 4180, CRLF line ends): a header row, one row per print, an empty row, then the

@@ -1,5 +1,6 @@
 #include "PrintArchive.h"
 
+#include "core/SealImages.h"
 #include "core/archive/CertificateEvents.h"
 #include "core/seams/Clock.h"
 #include "core/store/CertificateDigest.h"
@@ -42,6 +43,8 @@ bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QS
     const QByteArray digest = StoredCertificateDigest(copy.kind, number);
     copy.contentDigest = QString::fromLatin1(digest.toHex());
     RenderOptions options;
+    if (const QString seal = SealImages::ClinicDoctorSeal(); !seal.isEmpty())
+        options.seal = QImage(seal); // the doctor's seal over the footer's "(인)"
     if (ClinicKey::HasPrivateKey()) {
         // A clinic that signs its certificates never hands one out unsigned: it would look forged.
         QString why;

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -30,6 +32,15 @@ constexpr double CaptionMm = 3.5; // the verification code's short form under it
 const QColor GridColour(160, 160, 160);
 const QColor ShadowColour(224, 224, 224);
 const QColor AddressColour(128, 128, 128);
+constexpr double SealDotsPerInch = 600;
+constexpr double UnwrappedLineWidth = 1e7; // device units: wider than any paper at any resolution // a seal's picture is kept no finer than this on paper
+
+// A text as drawFitted drew it: the font and flags it settled on, and the text with its line breaks.
+struct FittedText {
+    QFont font;
+    int flags = 0;
+    QString text;
+};
 
 // A cell as drawn on one page: a span is one cell, cut to the page's rows.
 struct DrawnCell {
@@ -73,6 +84,7 @@ public:
                 drawAddress(cell);
         drawFooter();
         drawIssueNote();
+        drawSeals();
         drawMark(cells);
         m_painter.restore();
     }
@@ -127,7 +139,7 @@ private:
     // A text that does not fit its cell is never cut off on paper: it takes a smaller size (down to a little over
     // half its own), and what still does not fit is broken into as many lines as the cell holds, anywhere in a word.
     // A single-line cell is measured across only; a wrapping one across and down.
-    void drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &cellText)
+    FittedText drawFitted(const QRectF &area, Qt::Alignment alignment, bool wrap, QFont font, const QString &cellText)
     {
         constexpr double smallest = 0.55;
         // Lines a text carries (joined by CR LF, as the forms store them) stay lines on paper.
@@ -154,6 +166,50 @@ private:
         }
         m_painter.setFont(font);
         m_painter.drawText(area, flags, text);
+        return {font, flags, text};
+    }
+
+    // Where drawText(area, flags, text) puts the middle of the character at `index`, in device units: the text laid
+    // out as the painter lays it out (lines broken at the area's width as the flags say, the block aligned in the
+    // area, each line within its width), the middle of the glyph's own ink, not of its line.
+    QPointF glyphCentre(const QRectF &area, const FittedText &fitted, int index) const
+    {
+        QString text = fitted.text;
+        text.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(text, fitted.font, m_painter.device());
+        QTextOption option;
+        const bool wordWrap = fitted.flags & Qt::TextWordWrap, anywhere = fitted.flags & Qt::TextWrapAnywhere;
+        option.setWrapMode(anywhere ? QTextOption::WrapAnywhere
+                           : wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::ManualWrap);
+        if (!wordWrap)
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        const QFontMetricsF metrics(fitted.font, m_painter.device());
+        const double leading = metrics.leading();
+        double height = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            // Unwrapped, a line is as long as its text: no edge to break at.
+            line.setLineWidth(wordWrap || anywhere ? std::max(0.0, area.width()) : UnwrappedLineWidth);
+            height += leading;
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+        }
+        layout.endLayout();
+        const QTextLine line = layout.lineForTextPosition(index);
+        if (!line.isValid())
+            return area.center();
+        const double top = fitted.flags & Qt::AlignBottom    ? area.height() - height
+                           : fitted.flags & Qt::AlignVCenter ? (area.height() - height) / 2
+                                                             : 0;
+        const double width = line.horizontalAdvance();
+        const double left = fitted.flags & Qt::AlignRight     ? area.width() - width
+                            : fitted.flags & Qt::AlignHCenter ? (area.width() - width) / 2
+                                                              : 0;
+        const double middle = (line.cursorToX(index) + line.cursorToX(index + 1)) / 2;
+        const QRectF ink = metrics.tightBoundingRect(text.mid(index, 1));
+        return {area.x() + left + middle, area.y() + top + line.y() + line.ascent() + ink.center().y()};
     }
 
     void drawHeadings()
@@ -202,8 +258,30 @@ private:
             drawCheckBox(inner, alignment, ink, text == QLatin1String("1") || text.toLower() == QLatin1String("true"));
         } else if (!text.isEmpty()) {
             m_painter.setPen(ink);
-            drawFitted(toDevice(inner), alignment, format.wordWrap, scaled(cellFont(m_sheet, format)), text);
+            const FittedText fitted =
+                drawFitted(toDevice(inner), alignment, format.wordWrap, scaled(cellFont(m_sheet, format)), text);
+            if (!m_options.seal.isNull())
+                for (const int index : sealPlaces(fitted.text)) {
+                    const QPointF centre = glyphCentre(toDevice(inner), fitted, index);
+                    if (toDevice(cell.rect).contains(centre)) // a mark the cell cuts off is not stamped
+                        m_sealCentres.append(centre);
+                }
         }
+        m_painter.restore();
+    }
+
+    // Stamped last but for the verification code: over the text, the lines and the boxes, as ink on the paper.
+    void drawSeals()
+    {
+        const QImage &seal = m_options.seal;
+        if (seal.isNull() || seal.height() <= 0)
+            return;
+        const double height = m_options.sealHeightMm * m_scale;
+        const QSizeF size(height * seal.width() / seal.height(), height);
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const QPointF &centre : std::as_const(m_sealCentres))
+            m_painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), seal);
         m_painter.restore();
     }
 
@@ -432,9 +510,20 @@ private:
     RenderOptions m_options;
     PrintOptions m_printOptions;
     double m_scale = 1; // device units per millimetre
+    QList<QPointF> m_sealCentres; // device units
 };
 
 } // namespace
+
+QList<int> sealPlaces(const QString &text)
+{
+    // "(인)" and "(서명 또는 인)" as the forms print them, with or without spaces, and the "(서명 또는 날인)" of some.
+    static const QRegularExpression mark(QStringLiteral("\\((?:\\s*서\\s*명\\s*또\\s*는)?\\s*(?:날\\s*)?(인)\\s*\\)"));
+    QList<int> places;
+    for (auto found = mark.globalMatch(text); found.hasNext();)
+        places.append(int(found.next().capturedStart(1)));
+    return places;
+}
 
 int pageCount(const Sheet &sheet)
 {
@@ -466,6 +555,11 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
         // No margins of the device's own: the sheet's margins are part of the drawing, and the footer sits in them.
         return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(), QPageLayout::Millimeter);
     };
+    // A seal photographed finer than any printer prints is made smaller once, not carried on every page.
+    RenderOptions prepared = options;
+    const int sealDots = qRound(options.sealHeightMm / 25.4 * SealDotsPerInch);
+    if (!prepared.seal.isNull() && prepared.seal.height() > sealDots)
+        prepared.seal = prepared.seal.scaledToHeight(sealDots, Qt::SmoothTransformation);
     const Sheet *sheet = &document.sheet(0);
     device.setPageLayout(layoutOf(*sheet));
     QPainter painter;
@@ -489,7 +583,7 @@ bool renderToDevice(PrintDocument &document, QPagedPaintDevice &device, QString 
             const QPageLayout layout = device.pageLayout();
             const int dpi = device.logicalDpiX();
             const QRectF paper = QRectF(layout.fullRectPixels(dpi)).translated(-layout.paintRectPixels(dpi).topLeft());
-            renderPage(*sheet, page, painter, paper, options);
+            renderPage(*sheet, page, painter, paper, prepared);
             ++drawn;
         }
     }

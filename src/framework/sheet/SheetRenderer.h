@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -29,7 +30,16 @@ struct RenderOptions {
     // Printed at the top right of every page, above the form: a certificate issued again says so ("재발급
     // 2026-12-14", "정정 발급 2026-12-14").
     QString issueNote;
+    // The doctor's seal (도장), stamped over the "인" of every "(인)", "(서명 또는 인)" or "(서명 또는 날인)" a cell
+    // prints, on every page that prints it: about the height of a real seal, as wide as the picture's proportions
+    // give, over the text and with the picture's transparency. Null: none.
+    QImage seal;
+    double sealHeightMm = 15;
 };
+
+// Where a text asks for a seal: the index of the "인" of each "(인)", "( 인 )", "(서명 또는 인)", "(서명또는인)",
+// "(서명 또는 날인)" in it, in order.
+QList<int> sealPlaces(const QString &text);
 
 // The one way a sheet is drawn on paper: PDF files, printers, print previews and test images all come through
 // here. A4 in the sheet's orientation, sizes in millimetres, rows continuing on further pages, the footer in the
