@@ -247,7 +247,7 @@ private slots:
             QVERIFY2(table.contains(print.printedAt) == listed, qPrintable(print.printedAt + u'\n' + table));
             QVERIFY2(table.contains(print.name) == listed, qPrintable(print.name + u'\n' + table));
         }
-        QVERIFY2(table.contains(wonText(sums(inside, nullptr).value(QString()).fees)), qPrintable(table));
+        QVERIFY2(table.contains(wonDigits(sums(inside, nullptr).value(QString()).fees)), qPrintable(table));
         QVERIFY2(table.contains(QStringLiteral("실패")), qPrintable(table));
     }
 
@@ -283,7 +283,7 @@ private slots:
     {
         QFETCH(qint64, won);
         QFETCH(QString, text);
-        QCOMPARE(wonText(won), text);
+        QCOMPARE(wonDigits(won), text);
     }
 };
 

@@ -157,9 +157,9 @@ private slots:
         const int last = window.totals().maxRows();
         QCOMPARE(window.totals().text(1, last), QStringLiteral("전체"));
         QCOMPARE(window.totals().text(3, last), QString::number(all.prints));
-        QCOMPARE(window.totals().text(5, last), wonText(all.fees));
+        QCOMPARE(window.totals().text(5, last), wonDigits(all.fees));
         QCOMPARE(window.totals().text(6, last), QString::number(all.failed));
-        QVERIFY2(window.summary->text().contains(wonText(all.fees)), qPrintable(window.summary->text()));
+        QVERIFY2(window.summary->text().contains(wonDigits(all.fees)), qPrintable(window.summary->text()));
         QCOMPARE(last, 1 + int(sums(expected, kindOf).size() + sums(expected, userOf).size()) + 1);
     }
 
@@ -194,7 +194,7 @@ private slots:
         const Sum all = sums(expected, nullptr).value(QString());
         const int lastTotal = LedgerDocument::firstLineRow + int(sums(expected, kindOf).size() + sums(expected, userOf).size());
         QCOMPARE(printer.cell(lastTotal, 1, totalsPage), QStringLiteral("전체"));
-        QCOMPARE(printer.cell(lastTotal, 5, totalsPage), wonText(all.fees));
+        QCOMPARE(printer.cell(lastTotal, 5, totalsPage), wonDigits(all.fees));
 
         const QString pdf = printer.files.first();
         const QString size = pdfPageSize(pdf);
