@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -133,6 +134,13 @@ void IssueLedgerWindow::layOutTotals()
         heading(m_totals, col, headings.at(col - 1));
     }
     lockAll(m_totals);
+}
+
+void IssueLedgerWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        search();
 }
 
 bool IssueLedgerWindow::search()

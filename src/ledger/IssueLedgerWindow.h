@@ -40,6 +40,10 @@ public:
     // Prints the ledger last read; false when there was nothing to print or the print failed (with a message).
     bool printLedger();
 
+protected:
+    // Each time it comes up, the period's prints as they are now: the day's list grows while it is open.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void layOutLines();
     void layOutTotals();

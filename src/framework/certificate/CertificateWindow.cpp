@@ -314,6 +314,8 @@ void CertificateWindow::initialise()
         feeBox->addItem(offeredAs(item));
     feeBox->addItem(QStringLiteral("무료"));
     feeBox->view()->setMinimumWidth(feeBox->view()->sizeHintForColumn(0) + 20);
+    // The amount leads what the box shows; the item's name follows in the list.
+    connect(feeBox, &QComboBox::currentIndexChanged, this, [this] { feeBox->lineEdit()->setCursorPosition(0); });
     feeBox->setCurrentIndex(0);
     for (const auto &[from, to] : enterOrder()) {
         auto *date = qobject_cast<DateField *>(from);
