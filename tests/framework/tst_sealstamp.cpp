@@ -188,6 +188,29 @@ private slots:
         QCOMPARE(stamped, (QList<int>{1, 3}));
     }
 
+    // The doctor's seal goes only where the row names the doctor: another person's "(인)" is left to be signed.
+    void onlyTheOwnersMarkIsStamped()
+    {
+        Sheet sheet;
+        plainSheet(sheet, 12, 180);
+        sheet.setText(1, 3, Doctor);
+        sheet.setText(1, 8, QStringLiteral("조산사 : 박 조 산 (인)"));
+        RenderOptions options = withSeal();
+        options.sealOwner = QStringLiteral("김한빛");
+        const QString pdf = m_dir.filePath(QStringLiteral("owner.pdf"));
+        QString error;
+        QVERIFY2(renderToPdf(sheet, pdf, &error, options), qPrintable(error));
+        const QList<QImage> pages = pageImages(pdf, m_dir.path(), Dpi);
+        QCOMPARE(pages.size(), 1);
+        const QList<std::pair<int, QRectF>> marks = wordPlaces(pdf, QStringLiteral("(인)"));
+        QCOMPARE(marks.size(), 2);
+        const Ink red = redOn(pages.first());
+        QVERIFY(red.count > 500);
+        const QPointF doctors = marks.at(0).second.center() * PixelsPerMm;
+        QVERIFY(QLineF(QRectF(red.bounds).center(), doctors).length() <= 1 * PixelsPerMm);
+        QVERIFY(qAbs(red.bounds.height() / PixelsPerMm - SealHeightMm) <= 1); // one seal, not two
+    }
+
     // Rendered as an image too (the print preview), the seal is there.
     void previewImageShowsTheSeal()
     {

@@ -2,6 +2,7 @@
 
 #include "core/SealImages.h"
 #include "core/archive/CertificateEvents.h"
+#include "core/Setup.h"
 #include "core/seams/Clock.h"
 #include "core/store/CertificateDigest.h"
 #include "core/verification/CertificateCheck.h"
@@ -45,6 +46,7 @@ bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QS
     RenderOptions options;
     if (const QString seal = SealImages::ClinicDoctorSeal(); !seal.isEmpty())
         options.seal = QImage(seal); // the doctor's seal over the footer's "(인)"
+    options.sealOwner = Setup::text(Setup::DoctorName);
     if (ClinicKey::HasPrivateKey()) {
         // A clinic that signs its certificates never hands one out unsigned: it would look forged.
         QString why;

@@ -260,7 +260,7 @@ private:
             m_painter.setPen(ink);
             const FittedText fitted =
                 drawFitted(toDevice(inner), alignment, format.wordWrap, scaled(cellFont(m_sheet, format)), text);
-            if (!m_options.seal.isNull())
+            if (!m_options.seal.isNull() && rowNamesSealOwner(cell.row))
                 for (const int index : sealPlaces(fitted.text)) {
                     const QPointF centre = glyphCentre(toDevice(inner), fitted, index);
                     if (toDevice(cell.rect).contains(centre)) // a mark the cell cuts off is not stamped
@@ -268,6 +268,18 @@ private:
                 }
         }
         m_painter.restore();
+    }
+
+    bool rowNamesSealOwner(int row) const
+    {
+        QString owner = m_options.sealOwner;
+        owner.remove(QRegularExpression(QStringLiteral("\\s")));
+        if (owner.isEmpty())
+            return true;
+        QString texts;
+        for (int col = 1; col <= m_pages.lastCol(); ++col)
+            texts += m_sheet.text(col, row);
+        return texts.remove(QRegularExpression(QStringLiteral("\\s"))).contains(owner);
     }
 
     // Stamped last but for the verification code: over the text, the lines and the boxes, as ink on the paper.

@@ -35,6 +35,9 @@ struct RenderOptions {
     // give, over the text and with the picture's transparency. Null: none.
     QImage seal;
     double sealHeightMm = 15;
+    // Whose seal it is: a mark is stamped only where its row of the sheet names that person (spaces aside), so a
+    // midwife's or a recipient's "(인)" stays for their own hand. Empty: every mark.
+    QString sealOwner;
 };
 
 // Where a text asks for a seal: the index of the "인" of each "(인)", "( 인 )", "(서명 또는 인)", "(서명또는인)",
