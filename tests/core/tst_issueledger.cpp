@@ -236,6 +236,23 @@ private slots:
     }
 
     // Without --csv a table: every print of the period by its number, none of another day, and the day's fees.
+    // A name typed as a formula stays a text in the accountant's spreadsheet.
+    void aFormulaIsKeptAText()
+    {
+        IssueLedger ledger;
+        LedgerLine line;
+        line.printedAt = "2026-12-12 10:00:00";
+        line.kind = "02";
+        line.patientName = "=HYPERLINK(\"http://x\",\"y\")";
+        line.chart = "+1001";
+        line.fee = 20000;
+        ledger.lines.append(line);
+        TotalIssueLedger(ledger);
+        const QString csv = QString::fromUtf8(IssueLedgerCsv(ledger));
+        QVERIFY2(csv.contains("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""), qPrintable(csv));
+        QVERIFY2(csv.contains(",'+1001,"), qPrintable(csv));
+    }
+
     void tableOnTheTerminal()
     {
         const QString day = m_today.toString(Qt::ISODate);

@@ -51,9 +51,12 @@ void add(LedgerTotal &total, const LedgerLine &line)
     total.fees += std::max<qint64>(0, line.fee);
 }
 
-// A CSV field, quoted when it holds a separator, a quote, a line end or spaces at its ends.
-QString csvField(const QString &text)
+// A CSV field, quoted when it holds a separator, a quote, a line end or spaces at its ends. A text a spreadsheet
+// would take for a formula (a patient's name typed as "=..."), is kept a text by a leading apostrophe.
+QString csvField(const QString &typed)
 {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    const QString text = !typed.isEmpty() && formulaStarts.contains(typed.front()) ? u'\'' + typed : typed;
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r')
                        || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
     if (!quote)
