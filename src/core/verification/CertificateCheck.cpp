@@ -90,7 +90,8 @@ void CheckAtClinic(CertificateCheck &check)
         check.refusals.append(QStringLiteral("보관 기록의 순서 %1 이(가) 이 증명서를 출력한 뒤 다시 쓰였습니다.").arg(statement.linkSeq));
     bool failed = false;
     for (const Archive::Problem &problem : Archive::HistoryProblems(&failed))
-        check.refusals.append(QStringLiteral("보관 기록(%1)의 연결이 끊겼습니다: %2").arg(problem.table, problem.detail));
+        check.refusals.append(QStringLiteral("보관 기록(%1)의 연결이 끊겼습니다: %2")
+                                  .arg(problem.table, problem.detail.isEmpty() ? QStringLiteral("표가 없습니다.") : problem.detail));
     if (failed)
         check.refusals.append(QStringLiteral("보관 기록을 읽을 수 없습니다."));
 }
