@@ -32,8 +32,8 @@ constexpr double CaptionMm = 3.5; // the verification code's short form under it
 const QColor GridColour(160, 160, 160);
 const QColor ShadowColour(224, 224, 224);
 const QColor AddressColour(128, 128, 128);
-constexpr double SealDotsPerInch = 600;
-constexpr double UnwrappedLineWidth = 1e7; // device units: wider than any paper at any resolution // a seal's picture is kept no finer than this on paper
+constexpr double SealDotsPerInch = 600; // a seal's picture is kept no finer than this on paper
+constexpr double UnwrappedLineWidth = 1e7; // device units: wider than any paper at any resolution
 
 // A text as drawFitted drew it: the font and flags it settled on, and the text with its line breaks.
 struct FittedText {
@@ -493,6 +493,14 @@ private:
         }
         if (m_printOptions.border && !m_pages.printedRect(m_page).isEmpty())
             inked += outlineOf(m_pages.printedRect(m_page));
+        // A seal reaches past the text it stamps.
+        if (!m_options.seal.isNull() && m_options.seal.height() > 0) {
+            const QSizeF seal(m_options.sealHeightMm * m_options.seal.width() / m_options.seal.height(), m_options.sealHeightMm);
+            for (const QPointF &centre : m_sealCentres) {
+                const QPointF mm((centre.x() - m_paper.x()) / m_scale, (centre.y() - m_paper.y()) / m_scale);
+                inked.append(QRectF(mm - QPointF(seal.width() / 2, seal.height() / 2), seal));
+            }
+        }
         return inked;
     }
 
