@@ -9,8 +9,10 @@ class PrintDocument;
 // Keeps the copy of a print: the document's pages as a PDF in the archive folder (left read-only), whole and
 // recorded with its hash, size, page count, time and user, or not there at all (Archive::Keep). Every page carries
 // the certificate's verification code, signed with the clinic's key, when the clinic has one; the code goes at
-// (`codeCol`, `codeRow`) of the form, or at the page's corner when they are 0. The print is recorded among the
-// certificate's events (its first print, or a reprint). `copy` names the certificate; the rest is filled here.
+// (`codeCol`, `codeRow`) of the form, or in a free place the renderer finds when they are 0. The doctor's seal, when
+// the clinic keeps one, is stamped over the doctor's "(인)"; a certificate printed before says "재발급" or "정정
+// 발급" at the top of its pages. The print is recorded among the certificate's events (its first print, or a
+// reprint). `copy` names the certificate; the rest is filled here.
 // False, with `error` in words for the user, when the copy could not be kept (nothing is then printed);
 // `archivedPath` receives the absolute path of the copy kept.
 bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath = nullptr,
