@@ -35,6 +35,15 @@ void preparePage(Sheet &page, int columns, int rows)
     page.setRowHeight(LedgerDocument::titleRow, 12);
     page.setRowHeight(LedgerDocument::periodRow, 7);
     page.setRowHeight(LedgerDocument::headingRow, 6.5);
+    // The title across the page, the period on the left of the row under it and the page number on its right.
+    page.setTitle(QStringLiteral("제증명 발급대장"));
+    page.addSpan(1, LedgerDocument::titleRow, columns, 1);
+    page.setFont(1, LedgerDocument::titleRow, QStringLiteral("돋움"), 16);
+    page.setBold(1, LedgerDocument::titleRow, true);
+    page.setAlignment(1, LedgerDocument::titleRow, HAlign::Centre);
+    page.addSpan(1, LedgerDocument::periodRow, columns / 2, 1);
+    page.addSpan(columns / 2 + 1, LedgerDocument::periodRow, columns - columns / 2, 1);
+    page.setAlignment(columns / 2 + 1, LedgerDocument::periodRow, HAlign::Right);
 }
 } // namespace
 
@@ -68,14 +77,6 @@ void LedgerDocument::layOutLines()
 {
     using namespace LedgerColumns;
     preparePage(m_page, Count, firstLineRow + linesPerPage - 1);
-    m_page.setTitle(QStringLiteral("제증명 발급대장"));
-    m_page.addSpan(1, titleRow, Count, 1);
-    m_page.setFont(1, titleRow, QStringLiteral("돋움"), 16);
-    m_page.setBold(1, titleRow, true);
-    m_page.setAlignment(1, titleRow, HAlign::Centre);
-    m_page.addSpan(1, periodRow, Count / 2, 1);
-    m_page.addSpan(Count / 2 + 1, periodRow, Count - Count / 2, 1);
-    m_page.setAlignment(Count / 2 + 1, periodRow, HAlign::Right);
     for (int col = 1; col <= Count; ++col) {
         m_page.setColumnWidth(col, lineWidths[col - 1]);
         headingCell(m_page, col, headingRow, headings().at(col - 1));
@@ -94,14 +95,6 @@ void LedgerDocument::layOutTotals()
 {
     const int rows = int(firstLineRow + m_ledger.byKind.size() + m_ledger.byUser.size() + 1);
     preparePage(m_totals, totalColumns, rows);
-    m_totals.setTitle(QStringLiteral("제증명 발급대장"));
-    m_totals.addSpan(1, titleRow, totalColumns, 1);
-    m_totals.setFont(1, titleRow, QStringLiteral("돋움"), 16);
-    m_totals.setBold(1, titleRow, true);
-    m_totals.setAlignment(1, titleRow, HAlign::Centre);
-    m_totals.addSpan(1, periodRow, totalColumns / 2, 1);
-    m_totals.addSpan(totalColumns / 2 + 1, periodRow, totalColumns / 2, 1);
-    m_totals.setAlignment(totalColumns / 2 + 1, periodRow, HAlign::Right);
     const QStringList headings = QStringList{QStringLiteral("합계")} + LedgerColumns::totalHeadings();
     for (int col = 1; col <= totalColumns; ++col) {
         m_totals.setColumnWidth(col, totalWidths[col - 1]);

@@ -1,11 +1,10 @@
 #include "CodeCheck.h"
 
 #include "core/archive/CertificateArchive.h"
-#include "core/archive/CertificateEvents.h"
 #include "core/seams/Messages.h"
 #include "core/verification/CertificateCheck.h"
 #include "core/verification/ClinicKey.h"
-#include "framework/seams/FileViewer.h"
+#include "framework/certificate/PrintArchive.h"
 
 #include <QDir>
 
@@ -35,16 +34,11 @@ QString CheckCertificateCode(const QString &typed)
         return {};
     }
     const ArchivedCopy &copy = *check.copy;
-    const QString path = QDir(Archive::folder()).filePath(copy.file);
-    const bool readable = Archive::fileHash(path) == copy.sha256;
-    if (!readable) {
+    // The copy is offered only when it is the file recorded; else the refusal above says so.
+    if (Archive::fileHash(QDir(Archive::folder()).filePath(copy.file)) != copy.sha256)
         showMessage(lines.join(u'\n'));
-    } else if (askYes(lines.join(u'\n') + QStringLiteral("\n\n그때 출력한 보관 사본을 엽니다."), QStringLiteral("진위확인"))) {
-        CertificateEvents::Record(CertificateEvents::now(CertificateEvents::Action::CopyOpened, copy.kind,
-                                                         copy.yearNumber, copy.chart, copy.file));
-        if (!openFileInViewer(path))
-            showMessage(QStringLiteral("보관된 사본 %1 을(를) 열 수 없습니다.").arg(path));
-    }
+    else if (askYes(lines.join(u'\n') + QStringLiteral("\n\n그때 출력한 보관 사본을 엽니다."), QStringLiteral("진위확인")))
+        OpenArchivedCopy(copy);
     return copy.chart;
 }
 

@@ -171,7 +171,15 @@ std::optional<ChargedFee> ChargeFor(const QString &kind, const QString &choice, 
             *error = why;
         return std::nullopt;
     };
-    const QVector<CertificateFee> items = CertificateFeesOf(kind);
+    const QVector<CertificateFee> all = LoadCertificateFees();
+    QVector<CertificateFee> items;
+    qint64 further = 0;
+    for (const CertificateFee &item : all) {
+        if (item.kind == kind)
+            items.append(item);
+        else if (item.kind == furtherCopyKind)
+            further = item.fee;
+    }
     const QString chosen = choice.trimmed();
     if (chosen.startsWith(QStringLiteral("무료"))) {
         const QString reason = chosen.mid(2).trimmed().remove(QRegularExpression(QStringLiteral("^[:：]\\s*")));
@@ -179,10 +187,6 @@ std::optional<ChargedFee> ChargeFor(const QString &kind, const QString &choice, 
             return refuse(QStringLiteral("무료로 발급하는 까닭을 '무료' 뒤에 적으십시오 (예: 무료 보훈대상)."));
         return ChargedFee{0, QStringLiteral("무료: ") + reason};
     }
-    qint64 further = 0;
-    for (const CertificateFee &item : LoadCertificateFees())
-        if (item.kind == furtherCopyKind)
-            further = item.fee;
     const qint64 furtherCopies = further * std::max(0, copies - 1);
     for (const CertificateFee &item : items)
         if (chosen == offeredAs(item) || chosen == item.name)

@@ -3,12 +3,9 @@
 #include "core/archive/CertificateArchive.h"
 #include "core/seams/Messages.h"
 #include "core/store/CertificateStore.h"
-#include "core/archive/CertificateEvents.h"
-#include "framework/seams/FileViewer.h"
+#include "PrintArchive.h"
 #include "framework/sheet/SheetView.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace qam {
 
@@ -145,21 +142,7 @@ QString IssuedListPanel::copyKeyOfLine(int row) const
 void IssuedListPanel::openCopy(const QString &copyKey)
 {
     // The newest copy: the one printed last is what the patient took home last.
-    const ArchivedCopy &copy = m_copies.value(copyKey).constLast();
-    const QString path = QDir(Archive::folder()).filePath(copy.file);
-    if (!QFileInfo::exists(path)) {
-        showMessage(QStringLiteral("보관된 사본 %1 이(가) 없습니다.").arg(path));
-        return;
-    }
-    // Never shown as the copy handed out when it is not the file recorded then.
-    if (Archive::fileHash(path) != copy.sha256) {
-        showMessage(QStringLiteral("보관된 사본 %1 이(가) 기록과 다릅니다: 보관한 뒤 바뀌었습니다.").arg(path));
-        return;
-    }
-    CertificateEvents::Record(
-        CertificateEvents::now(CertificateEvents::Action::CopyOpened, copy.kind, copy.yearNumber, copy.chart, copy.file));
-    if (!openFileInViewer(path))
-        showMessage(QStringLiteral("보관된 사본 %1 을(를) 열 수 없습니다.").arg(path));
+    OpenArchivedCopy(m_copies.value(copyKey).constLast());
 }
 
 } // namespace qam

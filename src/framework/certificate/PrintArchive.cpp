@@ -4,13 +4,16 @@
 #include "core/archive/CertificateEvents.h"
 #include "core/Setup.h"
 #include "core/seams/Clock.h"
+#include "core/seams/Messages.h"
 #include "core/store/CertificateDigest.h"
 #include "core/verification/CertificateCheck.h"
 #include "core/verification/ClinicKey.h"
+#include "framework/seams/FileViewer.h"
 #include "framework/sheet/SheetRenderer.h"
 #include "framework/verification/QrCode.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qam {
 
@@ -26,6 +29,26 @@ QString issueMark(const QVector<ArchivedCopy> &earlier, const QString &contentDi
     // Compared with what was handed out first; a copy of an older version that kept no digest counts as the same.
     const QString first = earlier.first().contentDigest;
     return first.isEmpty() || first == contentDigest ? QStringLiteral("재발급") : QStringLiteral("정정 발급");
+}
+
+bool OpenArchivedCopy(const ArchivedCopy &copy)
+{
+    const QString path = QDir(Archive::folder()).filePath(copy.file);
+    if (!QFileInfo::exists(path)) {
+        showMessage(QStringLiteral("보관된 사본 %1 이(가) 없습니다.").arg(path));
+        return false;
+    }
+    if (Archive::fileHash(path) != copy.sha256) {
+        showMessage(QStringLiteral("보관된 사본 %1 이(가) 기록과 다릅니다: 보관한 뒤 바뀌었습니다.").arg(path));
+        return false;
+    }
+    CertificateEvents::Record(
+        CertificateEvents::now(CertificateEvents::Action::CopyOpened, copy.kind, copy.yearNumber, copy.chart, copy.file));
+    if (!openFileInViewer(path)) {
+        showMessage(QStringLiteral("보관된 사본 %1 을(를) 열 수 없습니다.").arg(path));
+        return false;
+    }
+    return true;
 }
 
 bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QString *archivedPath, int codeCol,

@@ -23,6 +23,10 @@ bool ArchivePrint(PrintDocument &document, ArchivedCopy copy, QString *error, QS
 // was changed. `contentDigest` is the stored certificate's digest now, in hex.
 QString issueMark(const QVector<ArchivedCopy> &earlier, const QString &contentDigest);
 
+// Opens an archived copy in the desktop's viewer, as it was handed out: never a file that is no longer the one
+// recorded. The opening is recorded among the certificate's events. False, having said why, when it cannot.
+bool OpenArchivedCopy(const ArchivedCopy &copy);
+
 // The number a certificate is known by in its verification code and its digest: the year-number, or "C" and the
 // chart number for a record kept per patient.
 QString verifiedNumber(const ArchivedCopy &copy);
